@@ -14,8 +14,9 @@ struct DigitGrouping {
 // Plain decimal: "-1234".
 std::string FormatInt(long long v);
 // The general float format: the shortest text that reads back as the same float, at most 7
-// significant digits; exponent form ("1.234568E+07", "1E-05") when the exponent is 7 or
-// more or below -5. "NaN", "Infinity", "-Infinity".
+// significant digits; exponent form ("1.234568E+07", "1E-05") when the decimal exponent is
+// 7 or more or -5 or less, so 0.0001 stays "0.0001". Zero (either sign) is "0"; "NaN",
+// "Infinity", "-Infinity".
 std::string FormatGeneral(float v);
 // Rounded to an integer (halves to even) and grouped: "1,234,567", "-1,500".
 std::string FormatGrouped(double v, const DigitGrouping& g);

@@ -87,8 +87,8 @@ constexpr Vec3 LerpUnclamped(Vec3 a, Vec3 b, float t) {
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDelta);
 // Unsigned angle between two directions in degrees, 0..180; 0 if either is zero.
 float Angle(Vec3 from, Vec3 to);
-// Angle in degrees, -180..180, positive when from turns to `to` clockwise seen looking
-// along axis (the same sense as a positive AngleAxis rotation about axis).
+// Angle in degrees, -180..180; the sign is that of the AngleAxis rotation about axis that
+// turns from toward to (forward to right about Up is +90).
 float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 // v with its component along normal removed.
 Vec3 ProjectOnPlane(Vec3 v, Vec3 normal);

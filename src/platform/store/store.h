@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace roam::platform {
+
+class Log;
+
+// The persistent key-value store: everything the game remembers between runs (money, owned
+// vehicles, collected cards, settings). Keys are case-sensitive text; a value is a 32-bit
+// integer or a 32-bit float, and the last write to a key decides its kind.
+//
+// Every read is served from memory (the whole store is loaded when it opens); a write is
+// visible to the next read at once and is queued for the next Commit, which writes all queued
+// changes to the SQLite file in one transaction (WAL journal, synchronous=NORMAL), so a crash
+// loses at most the changes since the last commit. A file that is not a valid store is moved
+// aside with one log line, never overwritten.
+//
+// Reading a key as the other kind converts its value: an integer key read as a float gives
+// the integer's value; a float key read as an integer gives the value truncated toward zero,
+// clamped to the int range (NaN reads as 0). So a setting written as a whole number (say by a
+// scenario file) still reads as that number.
+//
+// Main thread only. The log passed to Open must outlive the store.
+class Store {
+ public:
+  // Opens (creating if needed) the store at `path`; ":memory:" keeps it in memory only.
+  // Returns nullptr only when even a fresh store cannot be created (the reason is logged);
+  // a file that exists but cannot be read for another reason (locked, no permission, a
+  // folder) is left alone and also gives nullptr.
+  static std::unique_ptr<Store> Open(const std::string& path, Log& log);
+  // $XDG_DATA_HOME/roam/progress.db, else $HOME/.local/share/roam/progress.db (the folder is
+  // created).
+  static std::string DefaultPath();
+
+  // Writes any changes still pending, then closes the file.
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  int GetInt(const std::string& key) const;      // 0 when absent
+  float GetFloat(const std::string& key) const;  // 0.0 when absent
+  // Writing the value and kind a key already holds is not a change.
+  void SetInt(const std::string& key, int value);
+  void SetFloat(const std::string& key, float value);
+  void DeleteAll();
+
+  bool HasPendingChanges() const { return deleteAllPending_ || !changedKeys_.empty(); }
+  // Writes every change since the last commit in one transaction. On a write failure returns
+  // false and logs the reason (once per run of failures); the in-memory values stay and the
+  // changes stay pending for the next commit.
+  bool Commit();
+
+  std::size_t Size() const { return values_.size(); }  // number of keys
+  const std::string& Path() const { return path_; }
+
+ private:
+  struct Value {
+    bool isFloat = false;
+    int intValue = 0;
+    float floatValue = 0;
+  };
+  struct DatabaseCloser {
+    void operator()(sqlite3* db) const;
+  };
+  struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+  enum class Attached { Ok, Corrupt, Failed };
+
+  Store(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+  // Opens the file, checks that it holds a store (or is new), loads it and prepares the
+  // statements. On Corrupt or Failed, `reason` says why.
+  Attached Attach(std::string& reason);
+  static Attached CheckFile(const std::string& path, std::string& reason);
+  Attached CheckSchema(std::string& reason);
+  Attached Load(std::string& reason);
+  bool Prepare(const char* sql, Statement& statement, std::string& reason);
+  bool Exec(const char* sql, std::string& reason);
+  void Detach();
+  void Set(const std::string& key, const Value& value);
+  bool WriteChanges(std::string& reason);
+
+  std::string path_;
+  Log& log_;
+  std::unique_ptr<sqlite3, DatabaseCloser> db_;  // declared first: closed after the statements
+  Statement begin_, commit_, rollback_, deleteAll_, upsert_;
+
+  std::unordered_map<std::string, Value> values_;
+  std::unordered_set<std::string> changedKeys_;  // written since the last commit
+  bool deleteAllPending_ = false;                // DeleteAll since the last commit
+  int failedCommits_ = 0;                        // in a row, for logging
+};
+
+}  // namespace roam::platform

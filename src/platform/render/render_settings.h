@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/render/color.h"
+#include "platform/scene/service.h"
+
+namespace roam::platform {
+
+class World;
+class Reflector;
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+// Scene-wide look: distance fog and ambient light. The window reads it when drawing.
+class RenderSettings : public Service {
+ public:
+  explicit RenderSettings(World& world) : world_(&world) {}
+
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  FogMode fogMode = FogMode::ExponentialSquared;
+  float fogDensity = 0.01f;
+  float fogStartDistance = 0;  // linear fog
+  float fogEndDistance = 300;
+  Color ambientLight{0.21f, 0.23f, 0.26f, 1};
+
+  // How much fog covers a point `distance` metres from the eye: 0 none .. 1 fully fogged;
+  // 0 while fog is off.
+  float FogAmount(float distance) const;
+
+  // "fog", "fogColor", "fogDensity", ... for tools and scenario runners.
+  void Reflect(Reflector& reflector);
+  World& world() const { return *world_; }
+
+ private:
+  World* world_;
+};
+
+}  // namespace roam::platform

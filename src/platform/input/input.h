@@ -130,15 +130,20 @@ class Input {
     float value = 0;  // smoothed keyboard value
     float raw = 0;
     bool overridden = false;
-    float override = 0;
+    float overrideValue = 0;
   };
 
+  // The named buttons: Jump, Fire1, Mouse0..Mouse2.
+  enum class Button { Jump, Fire1, Mouse0, Mouse1, Mouse2 };
+
   static int AxisIndex(std::string_view name);
-  static int ControlOfButton(std::string_view name);
+  static int ButtonIndex(std::string_view name);
+  static int DirectControlOf(Button button);
+  static bool ButtonHeld(Button button, const std::array<bool, kControlCount>& state);
+  void QueueControl(int control, bool down);
   void ApplyControlEvents();
   void ApplyTouchEvents();
   void AdvanceAxes(float dt);
-  bool ButtonHeld(int button, const std::array<bool, kControlCount>& state) const;
   int FreeFingerId() const;
 
   // Fed since the last frame.

@@ -1,0 +1,136 @@
+#include "platform/core/device.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/settings.h"
+
+namespace roam::platform {
+namespace {
+
+TEST(DeviceTest, ParsesDeviceTypes) {
+  EXPECT_EQ(ParseDeviceType("desktop"), DeviceType::Desktop);
+  EXPECT_EQ(ParseDeviceType("handheld"), DeviceType::Handheld);
+  EXPECT_EQ(ParseDeviceType("console"), DeviceType::Console);
+  for (const char* bad : {"", "Desktop", "phone", "handheld "}) {
+    EXPECT_EQ(ParseDeviceType(bad), std::nullopt) << bad;
+  }
+  for (DeviceType t : {DeviceType::Desktop, DeviceType::Handheld, DeviceType::Console}) {
+    EXPECT_EQ(ParseDeviceType(DeviceTypeName(t)), t);
+  }
+}
+
+TEST(DeviceTest, DeviceFromSettings) {
+  std::string error;
+  std::optional<Device> d = DeviceFromSettings(Settings::BuiltIn(), error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->type, DeviceType::Desktop) << "an empty type is this machine's kind";
+  EXPECT_EQ(d->screenWidth, 1280);
+  EXPECT_EQ(d->screenHeight, 720);
+  EXPECT_EQ(d->graphicsDeviceVersion, "headless");
+
+  std::optional<Settings> s =
+      Settings::FromText(Settings::BuiltInText(),
+                         R"({"device": {"type": "handheld"}, "window": {"width": 1920}})", error);
+  ASSERT_TRUE(s) << error;
+  d = DeviceFromSettings(*s, error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->type, DeviceType::Handheld);
+  EXPECT_EQ(d->screenWidth, 1920);
+
+  s = Settings::FromText(Settings::BuiltInText(), R"({"device": {"type": "tablet"}})", error);
+  ASSERT_TRUE(s) << error;
+  EXPECT_FALSE(DeviceFromSettings(*s, error));
+  EXPECT_NE(error.find("'tablet'"), std::string::npos) << error;
+}
+
+TEST(DeviceTest, OpenAddressAcceptsOnlyWebAddresses) {
+  Log log;
+  log.SetEcho(false);
+  Application app(log);
+  for (const char* good : {"https://example.invalid/roam", "http://example.invalid",
+                           "HTTPS://Example.invalid:8443/a/b?c=1&d=%20#top", "https://[::1]:8080/",
+                           "https://shop.example.invalid/item;id=3"}) {
+    EXPECT_TRUE(app.OpenAddress(good)) << good;
+    EXPECT_TRUE(log.Contains(std::string("open address: ") + good)) << good;
+  }
+  EXPECT_EQ(app.OpenedAddresses().size(), 5u);
+
+  const char* bad[] = {
+      "file:///etc/passwd",
+      "; rm -rf ~",
+      "https://example.invalid/; rm -rf ~",
+      "https://example.invalid/`reboot`",
+      "https://example.invalid/$(reboot)|x",
+      "https://example.invalid/a\nb",
+      "javascript:alert(1)",
+      "ftp://example.invalid/",
+      "https://",
+      "https:///path",
+      "https://user@example.invalid/",
+      "https://-oProxyCommand=x/",
+      "https://example.invalid:/",
+      "https://example.invalid:port/",
+      "--help",
+      "",
+      "https://ex\xc3\xa4mple.invalid/",
+  };
+  for (const char* address : bad) {
+    EXPECT_FALSE(app.OpenAddress(address)) << address;
+  }
+  EXPECT_EQ(app.OpenedAddresses().size(), 5u) << "refused addresses are not opened";
+  EXPECT_TRUE(log.Contains("refused to open address: https://example.invalid/a\\x0ab"));
+  for (const std::string& line : log.Lines()) {
+    EXPECT_TRUE(line.starts_with("open address: https://") ||
+                line.starts_with("open address: http://") ||
+                line.starts_with("open address: HTTPS://") || line.starts_with("warning: refused"))
+        << line;
+  }
+}
+
+TEST(DeviceTest, OpenerGetsTheAddressAsOneArgument) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("roam_device_test_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "opener.sh";
+  const auto out = dir / "args.txt";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << "'\n";
+  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+
+  Log log;
+  log.SetEcho(false);
+  Application app(log);
+  app.SetOpener(script.string());
+  EXPECT_TRUE(app.OpenAddress("https://example.invalid/a?b=1&c=$HOME'x'"));
+  app.WaitForOpeners();
+  EXPECT_FALSE(std::filesystem::exists(out)) << "opening is off by default";
+
+  app.SetAllowOpening(true);
+  EXPECT_TRUE(app.OpenAddress("https://example.invalid/a?b=1&c=$HOME'x'"));
+  app.WaitForOpeners();
+  std::ifstream in(out);
+  std::stringstream args;
+  args << in.rdbuf();
+  EXPECT_EQ(args.str(), "1\nhttps://example.invalid/a?b=1&c=$HOME'x'\n");
+
+  app.SetOpener((dir / "no-such-opener").string());
+  EXPECT_FALSE(app.OpenAddress("https://example.invalid/"));
+  EXPECT_TRUE(log.Contains("cannot start"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(DeviceTest, QuitIsRemembered) {
+  Log log;
+  log.SetEcho(false);
+  Application app(log);
+  EXPECT_FALSE(app.QuitRequested());
+  app.Quit();
+  app.Quit();
+  EXPECT_TRUE(app.QuitRequested());
+}
+
+}  // namespace
+}  // namespace roam::platform

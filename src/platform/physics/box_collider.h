@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace roam::platform {
+
+// A box of `size` (full edge lengths, local space) around `center`.
+class BoxCollider : public Collider {
+  ROAM_COMPONENT(BoxCollider)
+ public:
+  Vec3 size{1, 1, 1};
+
+  void Reflect(Reflector& reflector) override;
+  void DescribeShape(detail::ShapeSpec& spec) const override;
+};
+
+}  // namespace roam::platform

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace roam::platform {
+
+// A capsule around `center`: `height` is the full length including both caps (never less
+// than two radii), along local axis `direction` (0 = x, 1 = y, 2 = z).
+class CapsuleCollider : public Collider {
+  ROAM_COMPONENT(CapsuleCollider)
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;
+
+  void Reflect(Reflector& reflector) override;
+  void DescribeShape(detail::ShapeSpec& spec) const override;
+};
+
+}  // namespace roam::platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/math/vec3.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace roam::platform {
+
+namespace detail {
+class PhysicsScene;
+struct JointRecord;
+}  // namespace detail
+
+// A ball joint with limits, on an object with a RigidBody, holding it to `connectedBody`:
+// the two bodies keep the anchor point together and may turn about it within the limits
+// (twist about `axis` from `lowTwistLimit` to `highTwistLimit`; swing toward `swingAxis`
+// up to `swing1Limit`, and about the third axis up to `swing2Limit`; degrees). The
+// connected body's side of the joint is taken where it is when the joint is connected.
+//
+// A joint without a connected body holds nothing (it is not fixed to the world): clearing
+// `connectedBody` releases the body at once, as when a trailer is unhitched, and setting
+// it again connects at the bodies' poses of that moment. The connected pair does not
+// collide. With `enableProjection`, a body pulled further apart than
+// `projectionDistance` is put back onto the anchor after the step.
+class CharacterJoint : public Component {
+  ROAM_COMPONENT(CharacterJoint)
+ public:
+  CharacterJoint();
+  ~CharacterJoint() override;
+
+  Ref<RigidBody> connectedBody;
+  Vec3 anchor;              // local space of this object
+  Vec3 axis{1, 0, 0};       // twist axis, local
+  Vec3 swingAxis{0, 1, 0};  // local
+  float lowTwistLimit = -20;
+  float highTwistLimit = 70;
+  float swing1Limit = 40;
+  float swing2Limit = 40;
+  bool enableProjection = false;
+  float projectionDistance = 0.1f;
+  float projectionAngle = 180;  // degrees
+
+  // True while the joint holds two bodies in the simulation.
+  bool IsConnected() const;
+
+  void Reflect(Reflector& reflector) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class detail::PhysicsScene;
+  detail::JointRecord* record_ = nullptr;
+};
+
+}  // namespace roam::platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math/vec3.h"
+#include "platform/physics/physics_material.h"
+#include "platform/scene/component.h"
+
+namespace roam::platform {
+
+class RigidBody;
+
+namespace detail {
+class PhysicsScene;
+struct ColliderRecord;
+struct ShapeSpec;
+}  // namespace detail
+
+// The base of every collider. A collider takes part in the physics while it is live
+// (enabled, on an active object). It belongs to the rigid body on its object or on the
+// nearest parent that has one (several colliders under one body form one compound shape);
+// without a body it is static, and game code may still move it between steps.
+//
+// A trigger collider stops nothing: it reports OnTriggerEnter/Stay/Leave while it overlaps
+// another collider (exact shapes, not bounding boxes), to the components of both sides.
+// Disabling a collider, or removing its object, ends its contacts with End/Leave callbacks.
+//
+// Sizes are in the object's local space and scale with it. Every public field may change
+// at any time and takes effect at the next physics step.
+class Collider : public Component {
+ public:
+  ~Collider() override;
+
+  bool isTrigger = false;
+  Vec3 center;  // offset of the shape from the object's origin, local space
+  PhysicsMaterial material;
+
+  // The RigidBody on this object or the nearest parent (null when static).
+  RigidBody* attachedRigidBody() const;
+  // The material's instance name, "Sand (Instance)" for a material named "Sand".
+  std::string MaterialName() const;
+  // World-space axis-aligned bounds as last placed in the simulation; false before the
+  // collider was first placed (or for a collider without a shape, such as a wheel).
+  bool GetBounds(Vec3& min, Vec3& max) const;
+
+  void Reflect(Reflector& reflector) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The shape to build, filled by each kind of collider.
+  virtual void DescribeShape(detail::ShapeSpec& spec) const = 0;
+
+ protected:
+  Collider() = default;
+
+ private:
+  friend class detail::PhysicsScene;
+  detail::ColliderRecord* record_ = nullptr;
+};
+
+}  // namespace roam::platform

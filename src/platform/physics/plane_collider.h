@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace roam::platform {
+
+// An infinite ground plane through the object's origin (plus `center`), facing the
+// object's up axis; everything below it counts as solid. Always static.
+class PlaneCollider : public Collider {
+  ROAM_COMPONENT(PlaneCollider)
+ public:
+  void DescribeShape(detail::ShapeSpec& spec) const override;
+};
+
+}  // namespace roam::platform

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/physics/collider.h"
+
+namespace roam::platform {
+
+// A sphere around `center`; the radius scales with the object's largest scale axis.
+class SphereCollider : public Collider {
+  ROAM_COMPONENT(SphereCollider)
+ public:
+  float radius = 0.5f;
+
+  void Reflect(Reflector& reflector) override;
+  void DescribeShape(detail::ShapeSpec& spec) const override;
+};
+
+}  // namespace roam::platform

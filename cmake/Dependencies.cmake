@@ -1,0 +1,40 @@
+# How each Debian library is found; see the bootstrap script for the packages.
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.10 CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+
+# Bullet's own CMake config is broken on Debian; CMake's FindBullet module works.
+find_package(Bullet REQUIRED)
+add_library(roam_bullet INTERFACE)
+target_include_directories(roam_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(roam_bullet INTERFACE ${BULLET_LIBRARIES})
+add_library(roam::bullet ALIAS roam_bullet)
+
+# Recast/Detour ship neither a CMake config nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+add_library(roam_recast INTERFACE)
+target_include_directories(roam_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+foreach(lib Recast Detour DetourCrowd)
+  find_library(RECAST_${lib}_LIBRARY ${lib} REQUIRED)
+  target_link_libraries(roam_recast INTERFACE ${RECAST_${lib}_LIBRARY})
+endforeach()
+add_library(roam::recast ALIAS roam_recast)
+
+if(ROAM_WINDOW)
+  find_package(SDL2 CONFIG REQUIRED)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL)
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+  pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  add_library(roam_window_deps INTERFACE)
+  target_include_directories(roam_window_deps SYSTEM INTERFACE /usr/include/imgui)
+  target_compile_definitions(roam_window_deps INTERFACE GL_GLEXT_PROTOTYPES)
+  target_link_libraries(roam_window_deps INTERFACE SDL2::SDL2 OpenGL::GL PkgConfig::IMGUI PkgConfig::STB)
+  add_library(roam::window ALIAS roam_window_deps)
+endif()
+
+if(ROAM_BENCH)
+  find_package(benchmark CONFIG REQUIRED)
+endif()
+find_package(GTest REQUIRED)

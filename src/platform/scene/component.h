@@ -1,0 +1,94 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/scene/component_types.h"
+#include "platform/scene/sequence.h"
+
+namespace roam::platform {
+
+class Object;
+class World;
+class Transform;
+class Reflector;
+class Collider;
+struct Collision;
+
+// A behaviour on an object. Every hook is optional; the world calls them in the frame
+// order (see World::Frame) for components that are live: enabled, on an object that is
+// active in the hierarchy, and not removed.
+class Component {
+ public:
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // The component's type as scenarios name it; declared with ROAM_COMPONENT.
+  virtual std::string_view TypeName() const = 0;
+  // Lists public fields and argument-free operations under their own names.
+  virtual void Reflect(Reflector&) {}
+
+  virtual void OnStart() {}
+  virtual void OnFrame() {}
+  virtual void OnPhysicsStep() {}
+  virtual void OnLateFrame() {}
+  virtual void OnCollisionBegin(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionEnd(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerLeave(Collider&) {}
+  virtual void OnPress() {}
+  virtual void OnIkPass(int /*layer*/) {}
+  virtual void OnGui() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+
+  Object& object() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, on an active object, not removed: the hooks run.
+  bool IsLive() const { return live_; }
+  bool HasStarted() const { return started_; }
+
+  // Starts a timed sequence owned by this component: it runs at once up to its first
+  // wait and is ended when the component is removed.
+  void StartSequence(Sequence sequence);
+  void StopAllSequences();
+
+  std::weak_ptr<const void> AliveToken() const { return alive_; }
+
+ protected:
+  Component() = default;
+
+ private:
+  friend class Object;
+  friend class World;
+
+  Object* object_ = nullptr;
+  bool enabled_ = true;
+  bool live_ = false;
+  bool started_ = false;
+  bool removed_ = false;
+  std::shared_ptr<const char> alive_ = std::make_shared<const char>(0);
+};
+
+}  // namespace roam::platform
+
+// Declares a component type under its own name, so scenarios and tools can find it.
+#define ROAM_COMPONENT(Type)                                             \
+ public:                                                                 \
+  static constexpr std::string_view kTypeName = #Type;                   \
+  std::string_view TypeName() const override {                           \
+    (void)::roam::platform::ComponentTypeRegistration<Type>::registered; \
+    return kTypeName;                                                    \
+  }                                                                      \
+                                                                         \
+ private:
+
+// Components use objects all the time; the two headers come as a pair.
+#include "platform/scene/object.h"

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "platform/math/vec3.h"
+#include "platform/scene/object.h"
+#include "platform/scene/ref.h"
+
+namespace roam::platform {
+
+class World;
+
+// A value as scenarios, traces and tools see it. References read as the target object's
+// name (empty for none).
+using Value = std::variant<bool, int, float, Vec3, std::string>;
+enum class ValueKind { Bool, Int, Float, Vec3, Text, Reference };
+
+std::string_view ValueKindName(ValueKind kind);
+std::string ValueToText(const Value& value);
+
+struct Property {
+  std::string name;
+  ValueKind kind;
+  std::function<Value()> get;
+  // Returns false with a reason when the value has the wrong type or cannot be resolved.
+  std::function<bool(const Value&, std::string& error)> set;
+};
+
+struct Operation {
+  std::string name;
+  std::function<void()> call;
+};
+
+// Collects the public fields and argument-free operations a component offers under their
+// own names. Components list them in `Reflect`; the world asks for them by name.
+class Reflector {
+ public:
+  explicit Reflector(World* world) : world_(world) {}
+
+  void Field(std::string_view name, bool& field);
+  void Field(std::string_view name, int& field);
+  void Field(std::string_view name, float& field);
+  void Field(std::string_view name, Vec3& field);
+  void Field(std::string_view name, std::string& field);
+  template <class T>
+  void Field(std::string_view name, Ref<T>& field);
+  // A value behind a getter and setter, for state that needs work on change.
+  void Computed(std::string_view name, ValueKind kind, std::function<Value()> get,
+                std::function<bool(const Value&, std::string&)> set);
+  void ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get);
+  void Call(std::string_view name, std::function<void()> operation);
+
+  const std::vector<Property>& Properties() const { return properties_; }
+  const std::vector<Operation>& Operations() const { return operations_; }
+  const Property* FindProperty(std::string_view name) const;
+  const Operation* FindOperation(std::string_view name) const;
+
+ private:
+  Object* ResolveObject(const std::string& name, std::string& error) const;
+
+  World* world_;
+  std::vector<Property> properties_;
+  std::vector<Operation> operations_;
+};
+
+// Everything a component offers by name: its "enabled" flag, then what it reflects.
+Reflector Describe(Component& component);
+
+template <class T>
+void Reflector::Field(std::string_view name, Ref<T>& field) {
+  Computed(
+      name, ValueKind::Reference,
+      [&field]() -> Value {
+        T* target = field.Get();
+        if (!target) return std::string();
+        if constexpr (std::is_same_v<T, Object>) {
+          return target->name;
+        } else {
+          return target->object().name;
+        }
+      },
+      [this, &field](const Value& value, std::string& error) {
+        const auto* text = std::get_if<std::string>(&value);
+        if (!text) {
+          error = "expected an object name";
+          return false;
+        }
+        if (text->empty()) {
+          field.Reset();
+          return true;
+        }
+        Object* object = ResolveObject(*text, error);
+        if (!object) return false;
+        if constexpr (std::is_same_v<T, Object>) {
+          field = object;
+        } else {
+          T* component = object->GetComponent<T>();
+          if (!component) {
+            error = "object '" + *text + "' has no such component";
+            return false;
+          }
+          field = component;
+        }
+        return true;
+      });
+}
+
+}  // namespace roam::platform

@@ -1,0 +1,123 @@
+#include "platform/scene/transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/object.h"
+#include "platform/scene/world.h"
+
+namespace roam::platform {
+namespace {
+
+float SafeInverse(float v) {
+  return v == 0 ? 0 : 1 / v;
+}
+
+}  // namespace
+
+void Transform::SetLocalPosition(Vec3 position) {
+  localPosition_ = position;
+}
+void Transform::SetLocalRotation(Quat rotation) {
+  localRotation_ = rotation.Normalized();
+}
+void Transform::SetLocalScale(Vec3 scale) {
+  localScale_ = scale;
+}
+
+Vec3 Transform::Position() const {
+  return parent_ ? parent_->transform.TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::Rotation() const {
+  return parent_ ? parent_->transform.Rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::LossyScale() const {
+  return parent_ ? Scale(parent_->transform.LossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vec3 position) {
+  localPosition_ = parent_ ? parent_->transform.InverseTransformPoint(position) : position;
+}
+
+void Transform::SetRotation(Quat rotation) {
+  rotation = rotation.Normalized();
+  localRotation_ =
+      parent_ ? (parent_->transform.Rotation().Inverse() * rotation).Normalized() : rotation;
+}
+
+void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
+  SetPosition(position);
+  SetRotation(rotation);
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return Position() + Rotation() * Scale(LossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Vec3 scale = LossyScale();
+  const Vec3 inverseScale(SafeInverse(scale.x), SafeInverse(scale.y), SafeInverse(scale.z));
+  return Scale(inverseScale, Rotation().Inverse() * (world - Position()));
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const {
+  return Rotation() * Scale(LossyScale(), local);
+}
+
+void Transform::Translate(Vec3 offset, Space space) {
+  SetPosition(Position() + (space == Space::Self ? Rotation() * offset : offset));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, Space space) {
+  const Quat turn = Quat::Euler(eulerDegrees);
+  SetRotation(space == Space::Self ? Rotation() * turn : turn * Rotation());
+}
+
+void Transform::LookAt(Vec3 target, Vec3 worldUp) {
+  const Vec3 direction = target - Position();
+  if (direction.SqrMagnitude() > 0) SetRotation(Quat::LookRotation(direction, worldUp));
+}
+
+bool Transform::SetParent(Object* parent, bool keepWorldPose) {
+  if (parent == parent_) return true;
+  if (parent && parent->transform.IsChildOf(*owner_)) return false;
+  const Vec3 position = Position();
+  const Quat rotation = Rotation();
+  const Vec3 scale = LossyScale();
+  if (parent_) {
+    auto& siblings = parent_->transform.children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), owner_), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->transform.children_.push_back(owner_);
+  if (keepWorldPose) {
+    SetPosition(position);
+    SetRotation(rotation);
+    if (parent_) {
+      const Vec3 parentScale = parent_->transform.LossyScale();
+      localScale_ = Vec3(scale.x * SafeInverse(parentScale.x), scale.y * SafeInverse(parentScale.y),
+                         scale.z * SafeInverse(parentScale.z));
+    } else {
+      localScale_ = scale;
+    }
+  }
+  // Moving under an inactive parent (or out from under one) changes what is live.
+  owner_->world().UpdateLiveness(*owner_);
+  return true;
+}
+
+Object& Transform::Root() const {
+  Object* root = owner_;
+  while (root->transform.parent_) root = root->transform.parent_;
+  return *root;
+}
+
+bool Transform::IsChildOf(const Object& ancestor) const {
+  for (const Object* o = owner_; o; o = o->transform.parent_) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+
+}  // namespace roam::platform

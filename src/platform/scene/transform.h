@@ -1,0 +1,73 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
+
+namespace roam::platform {
+
+class Object;
+
+enum class Space { World, Self };
+
+// An object's pose: local position, rotation and scale relative to its parent, and the
+// world pose composed from the chain of parents.
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Vec3 LocalPosition() const { return localPosition_; }
+  Quat LocalRotation() const { return localRotation_; }
+  Vec3 LocalScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 position);
+  void SetLocalRotation(Quat rotation);
+  void SetLocalScale(Vec3 scale);
+  Vec3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
+
+  Vec3 Position() const;
+  Quat Rotation() const;
+  Vec3 LossyScale() const;
+  void SetPosition(Vec3 position);
+  void SetRotation(Quat rotation);
+  void SetPositionAndRotation(Vec3 position, Quat rotation);
+  Vec3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }
+
+  Vec3 Forward() const { return Rotation() * Vec3::Forward(); }
+  Vec3 Right() const { return Rotation() * Vec3::Right(); }
+  Vec3 Up() const { return Rotation() * Vec3::Up(); }
+
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+  Vec3 TransformDirection(Vec3 local) const { return Rotation() * local; }
+  Vec3 InverseTransformDirection(Vec3 world) const { return Rotation().Inverse() * world; }
+  Vec3 TransformVector(Vec3 local) const;  // with scale, without position
+
+  void Translate(Vec3 offset, Space space = Space::Self);
+  void Rotate(Vec3 eulerDegrees, Space space = Space::Self);
+  void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
+
+  // Re-parents; keeps the world pose unless asked not to (then the local pose stays).
+  // A parent that would make a cycle is refused.
+  bool SetParent(Object* parent, bool keepWorldPose = true);
+  Object* Parent() const { return parent_; }
+  const std::vector<Object*>& Children() const { return children_; }
+  Object& Root() const;
+  bool IsChildOf(const Object& ancestor) const;  // true for the object itself too
+
+ private:
+  friend class World;  // detaches removed objects without re-homing them
+
+  Object* owner_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_ = Vec3::One();
+};
+
+}  // namespace roam::platform

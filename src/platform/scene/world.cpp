@@ -1,0 +1,380 @@
+#include "platform/scene/world.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace roam::platform {
+namespace {
+
+constexpr int kMaxPhysicsStepsPerFrame = 8;
+// Tolerance when comparing accumulated time with the fixed step, so that frames of exactly
+// one step's length give exactly one step despite rounding.
+constexpr double kStepTolerance = 1e-7;
+
+}  // namespace
+
+World::World(WorldOptions options)
+    : options_(std::move(options)),
+      ownLog_(options_.log ? nullptr : std::make_unique<Log>()),
+      log_(options_.log ? options_.log : ownLog_.get()),
+      settings_(options_.settings),
+      device_(options_.device),
+      application_(*log_),
+      random_(options_.seed) {
+  if (ownLog_) ownLog_->SetEcho(false);
+  store_ = std::move(options_.store);
+  if (!store_) store_ = Store::Open(":memory:", *log_);
+  clock_.fixedDeltaTime = static_cast<float>(settings_.GetNumber("physics.fixedStep"));
+  if (!(clock_.fixedDeltaTime > 0)) clock_.fixedDeltaTime = 0.02f;
+}
+
+World::~World() {
+  for (auto& [type, service] : services_) service->SceneUnloading();
+  DestroyAllObjects();
+  services_.clear();
+}
+
+void World::Frame(float dt, const std::function<void()>& draw) {
+  if (!(dt >= 0)) dt = 0;
+  clock_.unscaledDeltaTime = dt;
+  clock_.unscaledTime += dt;
+  clock_.deltaTime = dt * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  ++clock_.frameCount;
+
+  input_.BeginFrame(dt);
+  for (auto& [type, service] : services_) service->AfterInput();
+  StartPending();
+  RunPhysicsSteps();
+  ForEachLive([](Component& c) { c.OnFrame(); });
+  ResumeSequences();
+  for (auto& [type, service] : services_) service->AnimationUpdate(clock_.deltaTime);
+  ForEachLive([](Component& c) { c.OnLateFrame(); });
+  if (draw) draw();
+  ProcessRemovals();
+
+  if (asyncLoad_) {
+    const float step = options_.sceneLoadSeconds > 0 ? dt / options_.sceneLoadSeconds : 1.0f;
+    asyncLoad_->progress = std::min(1.0f, asyncLoad_->progress + step);
+    if (asyncLoad_->progress >= 1.0f) {
+      auto finished = std::move(asyncLoad_);
+      BuildScene(finished->buildIndex);
+      finished->done = true;
+    }
+  }
+  if (pendingScene_ >= 0) {
+    const int index = pendingScene_;
+    pendingScene_ = -1;
+    BuildScene(index);
+  }
+  if (store_->HasPendingChanges()) store_->Commit();
+}
+
+template <class Hook>
+void World::ForEachLive(Hook hook) {
+  // Components added during the pass have not started, so the snapshot of the count
+  // leaves out nothing that should run.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.live_ && c.started_) hook(c);
+  }
+}
+
+void World::StartPending() {
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component& c = *components_[i];
+    if (c.live_ && !c.started_) {
+      c.started_ = true;
+      c.OnStart();
+    }
+  }
+}
+
+void World::RunPhysicsSteps() {
+  clock_.physicsStepsThisFrame = 0;
+  physicsAccumulator_ += clock_.deltaTime;
+  const double step = clock_.fixedDeltaTime;
+  while (physicsAccumulator_ + kStepTolerance >= step &&
+         clock_.physicsStepsThisFrame < kMaxPhysicsStepsPerFrame) {
+    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    for (auto& [type, service] : services_) service->PhysicsStep(clock_.fixedDeltaTime);
+    physicsAccumulator_ -= step;
+    ++clock_.physicsStepsThisFrame;
+  }
+  if (physicsAccumulator_ + kStepTolerance >= step) {
+    physicsAccumulator_ = std::fmod(physicsAccumulator_, step);
+  }
+  physicsAccumulator_ = std::max(0.0, physicsAccumulator_);
+}
+
+void World::SetTimeScale(float scale) {
+  clock_.timeScale = std::max(0.0f, scale);
+}
+
+void World::SetFixedDeltaTime(float step) {
+  if (step > 0) clock_.fixedDeltaTime = step;
+}
+
+// --- objects -------------------------------------------------------------------------
+
+Object& World::CreateObject(std::string name, Object* parent) {
+  objects_.push_back(std::unique_ptr<Object>(new Object(*this)));
+  Object& object = *objects_.back();
+  object.name = std::move(name);
+  if (parent) object.transform.SetParent(parent, false);
+  return object;
+}
+
+Object& World::Spawn(const Prefab& prefab, Vec3 position, Quat rotation, Object* parent) {
+  Object& root = prefab(*this);
+  if (parent) root.transform.SetParent(parent, false);
+  root.transform.SetPositionAndRotation(position, rotation);
+  return root;
+}
+
+void World::Remove(Object& object, float delay) {
+  if (object.removed_) return;
+  removals_.push_back({Ref<Object>(&object), delay > 0 ? clock_.time + delay : -1.0});
+}
+
+void World::Remove(Component& component) {
+  if (component.removed_) return;
+  componentRemovals_.push_back(&component);
+}
+
+void World::RegisterComponent(Component& component) {
+  SetLive(component, component.enabled_ && component.object_->ActiveInHierarchy());
+}
+
+void World::UpdateLiveness(Object& object) {
+  const bool active = object.ActiveInHierarchy();
+  for (Component* c : object.components_) {
+    SetLive(*c, active && c->enabled_ && !c->removed_);
+  }
+  for (Object* child : object.transform.Children()) UpdateLiveness(*child);
+}
+
+void World::SetLive(Component& component, bool live) {
+  if (component.live_ == live) return;
+  component.live_ = live;
+  if (live) {
+    component.OnEnable();
+  } else {
+    component.OnDisable();
+  }
+}
+
+void World::ProcessRemovals() {
+  bool any = false;
+  for (Component* c : componentRemovals_) {
+    if (c->removed_) continue;
+    SetLive(*c, false);
+    c->removed_ = true;
+    EndSequencesOf(*c);
+    auto& list = c->object_->components_;
+    list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    any = true;
+  }
+  componentRemovals_.clear();
+
+  // A removal may queue another (from OnDisable), so work on a copy of what is due.
+  std::vector<PendingRemoval> due;
+  auto notDue = [this](const PendingRemoval& r) {
+    return r.object && r.at >= 0 && !(clock_.time > r.at);
+  };
+  auto split = std::stable_partition(removals_.begin(), removals_.end(), notDue);
+  due.assign(std::make_move_iterator(split), std::make_move_iterator(removals_.end()));
+  removals_.erase(split, removals_.end());
+  for (auto& r : due) {
+    if (Object* object = r.object.Get(); object && !object->removed_) {
+      DestroyObject(*object);
+      any = true;
+    }
+  }
+  if (any) CompactComponents();
+}
+
+void World::DestroyObject(Object& object) {
+  const std::vector<Object*> children = object.transform.Children();
+  for (Object* child : children) DestroyObject(*child);
+  for (Component* c : object.components_) {
+    SetLive(*c, false);
+    c->removed_ = true;
+    EndSequencesOf(*c);
+  }
+  if (Object* parent = object.transform.Parent()) {
+    auto& siblings = parent->transform.children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
+    object.transform.parent_ = nullptr;
+  }
+  object.removed_ = true;
+}
+
+void World::CompactComponents() {
+  // Components go first, while the objects they point at still exist.
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  auto liveEnd = std::stable_partition(components_.begin(), components_.end(),
+                                       [](const auto& c) { return !c->removed_; });
+  deadComponents.assign(std::make_move_iterator(liveEnd),
+                        std::make_move_iterator(components_.end()));
+  components_.erase(liveEnd, components_.end());
+  deadComponents.clear();
+
+  std::vector<std::unique_ptr<Object>> deadObjects;
+  auto objectsEnd = std::stable_partition(objects_.begin(), objects_.end(),
+                                          [](const auto& o) { return !o->removed_; });
+  deadObjects.assign(std::make_move_iterator(objectsEnd), std::make_move_iterator(objects_.end()));
+  objects_.erase(objectsEnd, objects_.end());
+  for (auto& o : deadObjects) o->components_.clear();
+  deadObjects.clear();
+}
+
+void World::DestroyAllObjects() {
+  for (auto& object : objects_) {
+    if (!object->removed_ && !object->transform.Parent()) DestroyObject(*object);
+  }
+  removals_.clear();
+  componentRemovals_.clear();
+  CompactComponents();
+}
+
+// --- look-ups ------------------------------------------------------------------------
+
+Object* World::Find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->name == name && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+Object* World::FindAny(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->name == name && !o->removed_) return o.get();
+  }
+  return nullptr;
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->tag == tag && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<Object*> World::FindAllWithTag(std::string_view tag) const {
+  std::vector<Object*> result;
+  for (const auto& o : objects_) {
+    if (o->tag == tag && o->ActiveInHierarchy()) result.push_back(o.get());
+  }
+  return result;
+}
+
+int World::CountWithTag(std::string_view tag) const {
+  return static_cast<int>(FindAllWithTag(tag).size());
+}
+
+std::vector<Object*> World::Objects() const {
+  std::vector<Object*> result;
+  for (const auto& o : objects_) {
+    if (!o->removed_) result.push_back(o.get());
+  }
+  return result;
+}
+
+std::size_t World::LiveComponentCount() const {
+  return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(),
+                                                [](const auto& c) { return c->live_; }));
+}
+
+// --- sequences -----------------------------------------------------------------------
+
+void World::AddSequence(Sequence::Handle handle, Component& owner) {
+  if (!handle) return;
+  handle.promise().world = this;
+  sequences_.push_back({handle, &owner});
+  RunSequence(sequences_.size() - 1);
+}
+
+void World::RunSequence(std::size_t index) {
+  // Indexes, not references: the body may start more sequences and grow the list.
+  Sequence::Handle handle = sequences_[index].handle;
+  runningSequences_.push_back(handle);
+  handle.resume();
+  runningSequences_.pop_back();
+  if (handle.done() || !sequences_[index].owner) {
+    handle.destroy();
+    sequences_[index].handle = {};
+  }
+}
+
+void World::EndSequencesOf(const Component& owner) {
+  for (auto& s : sequences_) {
+    if (s.owner != &owner || !s.handle) continue;
+    s.owner = nullptr;
+    // A sequence ending itself (or its owner) while it runs is destroyed when it next
+    // suspends, never from inside its own body.
+    if (std::find(runningSequences_.begin(), runningSequences_.end(), s.handle) ==
+        runningSequences_.end()) {
+      s.handle.destroy();
+      s.handle = {};
+    }
+  }
+}
+
+void World::ResumeSequences() {
+  const std::size_t count = sequences_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Sequence::Handle handle = sequences_[i].handle;
+    if (!handle || !sequences_[i].owner) continue;
+    const auto& promise = handle.promise();
+    const bool ready = promise.waitsForFrame ? clock_.frameCount > promise.frameOfWait
+                                             : clock_.time > promise.resumeAt;
+    if (ready) RunSequence(i);
+  }
+  std::erase_if(sequences_, [](const RunningSequence& s) { return !s.handle; });
+}
+
+// --- scenes --------------------------------------------------------------------------
+
+void World::SetScenes(std::vector<SceneInfo> scenes) {
+  scenes_ = std::move(scenes);
+}
+
+const std::string& World::ActiveSceneName() const {
+  if (activeScene_ < 0 || activeScene_ >= SceneCount()) return noSceneName_;
+  return scenes_[static_cast<std::size_t>(activeScene_)].name;
+}
+
+bool World::LoadSceneNow(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return false;
+  BuildScene(buildIndex);
+  return true;
+}
+
+void World::LoadScene(int buildIndex) {
+  if (buildIndex >= 0 && buildIndex < SceneCount()) pendingScene_ = buildIndex;
+}
+
+std::shared_ptr<const SceneLoad> World::LoadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return nullptr;
+  asyncLoad_ = std::make_shared<SceneLoad>();
+  asyncLoad_->buildIndex = buildIndex;
+  return asyncLoad_;
+}
+
+void World::BuildScene(int buildIndex) {
+  for (auto& [type, service] : services_) service->SceneUnloading();
+  DestroyAllObjects();
+  activeScene_ = buildIndex;
+  physicsAccumulator_ = 0;
+  scenes_[static_cast<std::size_t>(buildIndex)].build(*this);
+  for (auto& [type, service] : services_) service->SceneLoaded();
+}
+
+void World::RunGui() {
+  ForEachLive([](Component& c) { c.OnGui(); });
+}
+
+}  // namespace roam::platform

@@ -1,0 +1,107 @@
+#include "platform/scene/reflection.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/world.h"
+
+namespace roam::platform {
+namespace {
+
+class Car : public Component {
+  ROAM_COMPONENT(Car)
+ public:
+  bool InVehicle = false;
+  int Health = 1000;
+  float Speed = 0;
+  Vec3 Offset;
+  std::string Label;
+  Ref<Object> TheTarget;
+  Ref<Car> TheOther;
+  int presses = 0;
+
+  void Press() { ++presses; }
+  void Reflect(Reflector& r) override {
+    r.Field("InVehicle", InVehicle);
+    r.Field("Health", Health);
+    r.Field("Speed", Speed);
+    r.Field("Offset", Offset);
+    r.Field("Label", Label);
+    r.Field("TheTarget", TheTarget);
+    r.Field("TheOther", TheOther);
+    r.Call("Press", [this] { Press(); });
+  }
+};
+
+TEST(ReflectionTest, FieldsReadAndWriteUnderTheirOwnNames) {
+  World world;
+  Car& car = world.CreateObject("DemoCar").AddComponent<Car>();
+  Car& other = world.CreateObject("Other").AddComponent<Car>();
+  Reflector r = Describe(car);
+  std::string error;
+
+  EXPECT_TRUE(r.FindProperty("Health")->set(Value(750), error));
+  EXPECT_EQ(car.Health, 750);
+  EXPECT_TRUE(r.FindProperty("Speed")->set(Value(3), error));  // an integer fits a float
+  EXPECT_FLOAT_EQ(car.Speed, 3);
+  EXPECT_TRUE(r.FindProperty("Offset")->set(Value(Vec3(1, 2, 3)), error));
+  EXPECT_EQ(car.Offset, Vec3(1, 2, 3));
+  EXPECT_TRUE(r.FindProperty("TheOther")->set(Value(std::string("Other")), error));
+  EXPECT_EQ(car.TheOther.Get(), &other);
+  EXPECT_EQ(std::get<std::string>(r.FindProperty("TheOther")->get()), "Other");
+  EXPECT_TRUE(r.FindProperty("enabled")->set(Value(false), error));
+  EXPECT_FALSE(car.Enabled());
+  r.FindOperation("Press")->call();
+  EXPECT_EQ(car.presses, 1);
+  EXPECT_EQ(r.FindProperty("Nope"), nullptr);
+}
+
+TEST(ReflectionTest, WrongTypesAndUnknownTargetsAreRefusedWithAReason) {
+  World world;
+  Car& car = world.CreateObject("DemoCar").AddComponent<Car>();
+  world.CreateObject("Plain");
+  Reflector r = Describe(car);
+  struct Case {
+    const char* field;
+    Value value;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"Health", Value(std::string("lots")), "expected an integer"},
+      {"Health", Value(2.5f), "expected an integer"},
+      {"InVehicle", Value(1), "expected true or false"},
+      {"TheTarget", Value(std::string("Missing")), "no object named 'Missing'"},
+      {"TheOther", Value(std::string("Plain")), "object 'Plain' has no such component"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(r.FindProperty(c.field)->set(c.value, error)) << c.field;
+    EXPECT_EQ(error, c.reason) << c.field;
+  }
+  EXPECT_EQ(car.Health, 1000);
+}
+
+TEST(ReflectionTest, ReferencesReadAsNoneOnceTheTargetIsRemoved) {
+  World world;
+  Car& car = world.CreateObject("DemoCar").AddComponent<Car>();
+  Object& target = world.CreateObject("Target");
+  car.TheTarget = &target;
+  Reflector r = Describe(car);
+  EXPECT_EQ(std::get<std::string>(r.FindProperty("TheTarget")->get()), "Target");
+  world.Remove(target);
+  world.Frame(0.01f);
+  EXPECT_EQ(std::get<std::string>(r.FindProperty("TheTarget")->get()), "");
+}
+
+TEST(ReflectionTest, ComponentTypesAreFoundByName) {
+  World world;
+  world.CreateObject("x").AddComponent<Car>();
+  const auto* factory = ComponentTypes::Find("Car");
+  ASSERT_NE(factory, nullptr);
+  Object& fresh = world.CreateObject("fresh");
+  Component& added = (*factory)(fresh);
+  EXPECT_EQ(added.TypeName(), "Car");
+  EXPECT_EQ(ComponentTypes::Find("NoSuchType"), nullptr);
+}
+
+}  // namespace
+}  // namespace roam::platform

@@ -1,0 +1,65 @@
+#include "platform/scene/transform.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/world.h"
+
+namespace roam::platform {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tolerance);
+  EXPECT_NEAR(a.y, b.y, tolerance);
+  EXPECT_NEAR(a.z, b.z, tolerance);
+}
+
+TEST(TransformTest, ChildWorldPoseComposesParent) {
+  World world;
+  Object& parent = world.CreateObject("parent");
+  parent.transform.SetPosition(Vec3(10, 0, 0));
+  parent.transform.SetRotation(Quat::Euler(0, 90, 0));
+  parent.transform.SetLocalScale(Vec3(2, 2, 2));
+  Object& child = world.CreateObject("child", &parent);
+  child.transform.SetLocalPosition(Vec3(0, 0, 1));
+  // Yaw 90 turns forward (+z) into +x; scale 2 doubles the offset.
+  ExpectNear(child.transform.Position(), Vec3(12, 0, 0));
+  ExpectNear(child.transform.Forward(), Vec3(1, 0, 0));
+  ExpectNear(parent.transform.InverseTransformPoint(Vec3(12, 0, 0)), Vec3(0, 0, 1));
+}
+
+TEST(TransformTest, ReparentingKeepsWorldPoseUnlessAsked) {
+  World world;
+  Object& a = world.CreateObject("a");
+  a.transform.SetPosition(Vec3(5, 1, 0));
+  a.transform.SetEulerAngles(Vec3(0, 45, 0));
+  Object& b = world.CreateObject("b");
+  b.transform.SetPosition(Vec3(1, 2, 3));
+  b.transform.SetEulerAngles(Vec3(0, 30, 0));
+
+  ASSERT_TRUE(b.transform.SetParent(&a));
+  ExpectNear(b.transform.Position(), Vec3(1, 2, 3));
+  EXPECT_NEAR(b.transform.EulerAngles().y, 30, 1e-3);
+
+  b.transform.SetParent(nullptr, false);  // local pose kept: now reads as world pose
+  ExpectNear(b.transform.Position(), b.transform.LocalPosition());
+  EXPECT_FALSE(a.transform.SetParent(&a));  // no cycles
+  b.transform.SetParent(&a);
+  EXPECT_FALSE(a.transform.SetParent(&b));
+}
+
+TEST(TransformTest, SettingWorldPoseUnderARotatedParent) {
+  World world;
+  Object& parent = world.CreateObject("parent");
+  parent.transform.SetPosition(Vec3(0, 3, 0));
+  parent.transform.SetEulerAngles(Vec3(0, 180, 0));
+  Object& child = world.CreateObject("child", &parent);
+  child.transform.SetPosition(Vec3(1, 3, 1));
+  ExpectNear(child.transform.LocalPosition(), Vec3(-1, 0, -1));
+  child.transform.SetRotation(Quat::Identity());
+  EXPECT_NEAR(child.transform.LocalEulerAngles().y, 180, 1e-3);
+  child.transform.Translate(Vec3(0, 0, 1), Space::World);
+  ExpectNear(child.transform.Position(), Vec3(1, 3, 2));
+}
+
+}  // namespace
+}  // namespace roam::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/world.h"
+
+namespace roam::platform::testing {
+
+// A component that writes every hook it receives into a shared journal, so tests can
+// check the frame order and the lifecycle rules.
+class Recorder : public Component {
+  ROAM_COMPONENT(Recorder)
+ public:
+  explicit Recorder(std::vector<std::string>& journal, std::string label = "r")
+      : journal_(&journal), label_(std::move(label)) {}
+
+  void OnStart() override { Note("start"); }
+  void OnFrame() override { Note("frame"); }
+  void OnPhysicsStep() override { Note("physics"); }
+  void OnLateFrame() override { Note("late"); }
+  void OnEnable() override { Note("enable"); }
+  void OnDisable() override { Note("disable"); }
+  void OnGui() override { Note("gui"); }
+
+ private:
+  void Note(const char* hook) { journal_->push_back(label_ + ":" + hook); }
+  std::vector<std::string>* journal_;
+  std::string label_;
+};
+
+}  // namespace roam::platform::testing

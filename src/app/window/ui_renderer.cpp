@@ -1,0 +1,120 @@
+#include "app/window/ui_renderer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/color.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/gui_labels.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+ImU32 ToImGui(Color c) {
+  auto channel = [](float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  return IM_COL32(channel(c.r), channel(c.g), channel(c.b), channel(c.a));
+}
+
+// Widget rectangles have their origin at the bottom-left; ImGui's is at the top-left.
+struct ScreenBox {
+  ImVec2 min, max;
+};
+ScreenBox ToBox(const Rect& r, int height) {
+  const float h = static_cast<float>(height);
+  return {ImVec2(r.x, h - r.yMax()), ImVec2(r.xMax(), h - r.y)};
+}
+
+void DrawText(ImDrawList& list, const ScreenBox& box, const Text& text, float scale) {
+  const float size = std::max(8.0f, static_cast<float>(text.fontSize) * scale);
+  ImFont* font = ImGui::GetFont();
+  const std::string shown = text.DisplayText();
+  const ImVec2 extent = font->CalcTextSizeA(size, box.max.x - box.min.x, 0, shown.c_str());
+  const int column = static_cast<int>(text.alignment) % 3;
+  const int row = static_cast<int>(text.alignment) / 3;
+  const float x = column == 0   ? box.min.x
+                  : column == 1 ? (box.min.x + box.max.x - extent.x) * 0.5f
+                                : box.max.x - extent.x;
+  const float y = row == 0   ? box.min.y
+                  : row == 1 ? (box.min.y + box.max.y - extent.y) * 0.5f
+                             : box.max.y - extent.y;
+  list.AddText(font, size, ImVec2(x, y), ToImGui(text.color), shown.c_str(), nullptr,
+               box.max.x - box.min.x + 1);
+}
+
+void DrawImage(ImDrawList& list, const ScreenBox& box, const Image& image) {
+  ScreenBox filled = box;
+  if (image.type == ImageType::Filled) {
+    const float amount = image.FillAmount();
+    if (image.fillMethod == FillMethod::Vertical) {
+      filled.min.y = box.max.y - (box.max.y - box.min.y) * amount;
+    } else {
+      filled.max.x = box.min.x + (box.max.x - box.min.x) * amount;
+    }
+  }
+  list.AddRectFilled(filled.min, filled.max, ToImGui(image.color), 4);
+}
+
+}  // namespace
+
+void UiRenderer::Draw(World& world, int width, int height) {
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  for (Object* object : world.Objects()) {
+    if (!IsShownOnScreen(*object)) continue;
+    const auto rect = ScreenRectOf(*object);
+    if (!rect) continue;
+    const ScreenBox box = ToBox(*rect, height);
+    const float scale = UiScaleOf(*object);
+    if (const auto* image = object->GetComponent<Image>(); image && image->IsLive()) {
+      DrawImage(list, box, *image);
+    }
+    if (const auto* button = object->GetComponent<Button>(); button && button->IsLive()) {
+      const Color edge =
+          button->interactable ? Color(1, 1, 1, 0.8f) : Color(0.6f, 0.6f, 0.6f, 0.5f);
+      if (!object->GetComponent<Image>()) {
+        list.AddRectFilled(box.min, box.max, ToImGui(Color(0.1f, 0.1f, 0.12f, 0.55f)), 6);
+      }
+      list.AddRect(box.min, box.max, ToImGui(edge), 6, 0, button->IsPressed() ? 3.0f : 1.5f);
+    }
+    if (const auto* slider = object->GetComponent<Slider>(); slider && slider->IsLive()) {
+      const float t = slider->NormalizedValue();
+      const float midY = (box.min.y + box.max.y) * 0.5f;
+      list.AddRectFilled(ImVec2(box.min.x, midY - 4), ImVec2(box.max.x, midY + 4),
+                         ToImGui(Color(0.2f, 0.2f, 0.2f, 0.8f)), 4);
+      const float knobX = box.min.x + (box.max.x - box.min.x) * t;
+      list.AddRectFilled(ImVec2(box.min.x, midY - 4), ImVec2(knobX, midY + 4),
+                         ToImGui(Color(0.3f, 0.7f, 1.0f, 0.9f)), 4);
+      list.AddCircleFilled(ImVec2(knobX, midY), 9, ToImGui(Color::White()));
+    }
+    if (const auto* stick = object->GetComponent<Joystick>(); stick && stick->IsLive()) {
+      const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
+      const float radius = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
+      list.AddCircleFilled(centre, radius, ToImGui(Color(0, 0, 0, 0.25f)), 32);
+      list.AddCircle(centre, radius, ToImGui(Color(1, 1, 1, 0.6f)), 32, 2);
+      const ImVec2 knob(centre.x + stick->Horizontal() * radius * 0.7f,
+                        centre.y - stick->Vertical() * radius * 0.7f);
+      list.AddCircleFilled(knob, radius * 0.35f, ToImGui(Color(1, 1, 1, 0.75f)), 24);
+    }
+    if (const auto* text = object->GetComponent<Text>(); text && text->IsLive()) {
+      DrawText(list, box, *text, scale);
+    }
+  }
+  for (const GuiLabel& label : world.GetService<GuiLabels>().Collect()) {
+    // Immediate-mode labels already count from the top-left.
+    list.AddText(ImGui::GetFont(), static_cast<float>(std::max(8, label.fontSize)),
+                 ImVec2(label.rect.x, label.rect.y), ToImGui(label.color), label.text.c_str());
+  }
+  (void)width;
+}
+
+}  // namespace roam

@@ -1,0 +1,288 @@
+#include "platform/scenario/scenario.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/input/input.h"
+#include "platform/scenario/scene_path.h"
+
+namespace roam::platform {
+namespace {
+
+using json = nlohmann::json;
+
+struct ActionName {
+  const char* key;
+  Scenario::Action action;
+};
+constexpr ActionName kActions[] = {
+    {"place", Scenario::Action::Place},
+    {"key_down", Scenario::Action::KeyDown},
+    {"key_up", Scenario::Action::KeyUp},
+    {"button_down", Scenario::Action::ButtonDown},
+    {"button_up", Scenario::Action::ButtonUp},
+    {"axis", Scenario::Action::Axis},
+    {"pointer_down", Scenario::Action::PointerDown},
+    {"call", Scenario::Action::Call},
+    {"set", Scenario::Action::Set},
+    {"expect", Scenario::Action::Expect},
+};
+
+bool IsVec(const json& v, std::size_t n) {
+  if (!v.is_array() || v.size() != n) return false;
+  return std::all_of(v.begin(), v.end(), [](const json& e) { return e.is_number(); });
+}
+
+class Checker {
+ public:
+  Checker(Scenario& scenario, std::string& error) : s_(scenario), error_(error) {}
+
+  bool Fail(const std::string& pointer, const std::string& reason) {
+    error_ = s_.Where(pointer) + ": " + reason;
+    return false;
+  }
+
+  bool Path(const std::string& pointer, const std::string& text) {
+    ScenePath path;
+    std::string reason;
+    if (!ScenePath::Parse(text, path, reason))
+      return Fail(pointer, "bad path '" + text + "': " + reason);
+    return true;
+  }
+
+  bool Step(const json& step, const std::string& pointer, Scenario::Step& out) {
+    if (!step.is_object()) return Fail(pointer, "a step is an object with \"at\" and one action");
+    if (!step.contains("at") || !step["at"].is_number() || step["at"].get<double>() < 0) {
+      return Fail(pointer, "a step needs \"at\": seconds since the start (0 or more)");
+    }
+    out.at = step["at"].get<double>();
+    int actions = 0;
+    for (const auto& [key, value] : step.items()) {
+      if (key == "at") continue;
+      const auto* known = std::find_if(std::begin(kActions), std::end(kActions),
+                                       [&](const ActionName& a) { return key == a.key; });
+      if (known == std::end(kActions))
+        return Fail(pointer + "/" + key, "unknown step '" + key + "'");
+      out.action = known->action;
+      out.body = value;
+      out.pointer = pointer + "/" + JsonLines::Escape(key);
+      ++actions;
+    }
+    if (actions != 1) return Fail(pointer, "a step has exactly one action besides \"at\"");
+    return Body(out);
+  }
+
+  bool Body(const Scenario::Step& step) {
+    const json& b = step.body;
+    const std::string& p = step.pointer;
+    switch (step.action) {
+      case Scenario::Action::KeyDown:
+      case Scenario::Action::KeyUp:
+        if (!b.is_string() || !Input::IsKeyName(b.get<std::string>())) {
+          return Fail(p, "unknown key " + b.dump() +
+                             " (keys are named like \"Y\", \"0\", \"Space\", \"LeftShift\")");
+        }
+        return true;
+      case Scenario::Action::ButtonDown:
+      case Scenario::Action::ButtonUp:
+        if (!b.is_string() || !Input::IsButtonName(b.get<std::string>())) {
+          return Fail(
+              p, "unknown button " + b.dump() + " (\"Jump\", \"Fire1\", \"Mouse0\"..\"Mouse2\")");
+        }
+        return true;
+      case Scenario::Action::Axis:
+        if (!b.is_object() || b.empty()) return Fail(p, "axis takes {\"Name\": value}");
+        for (const auto& [name, value] : b.items()) {
+          if (!Input::IsAxisName(name))
+            return Fail(p + "/" + JsonLines::Escape(name), "unknown axis '" + name + "'");
+          if (!value.is_number())
+            return Fail(p + "/" + JsonLines::Escape(name), "an axis value is a number");
+        }
+        return true;
+      case Scenario::Action::PointerDown:
+        if (!IsVec(b, 2)) return Fail(p, "pointer_down takes [x, y] in screen pixels");
+        return true;
+      case Scenario::Action::Call:
+        if (!b.is_string()) return Fail(p, "call takes \"OBJECT/Component.Operation\"");
+        return Path(p, b.get<std::string>());
+      case Scenario::Action::Set:
+        if (!b.is_object() || b.empty()) return Fail(p, "set takes {\"path\": value}");
+        for (const auto& [path, value] : b.items()) {
+          const std::string vp = p + "/" + JsonLines::Escape(path);
+          if (!Path(vp, path)) return false;
+          if (!(value.is_boolean() || value.is_number() || value.is_string() || IsVec(value, 3))) {
+            return Fail(vp, "a value is true/false, a number, text or [x, y, z]");
+          }
+        }
+        return true;
+      case Scenario::Action::Expect:
+        if (!b.is_object() || b.empty()) return Fail(p, "expect takes {\"path\": wanted}");
+        for (const auto& [path, wanted] : b.items()) {
+          const std::string vp = p + "/" + JsonLines::Escape(path);
+          if (!Path(vp, path)) return false;
+          if (!Wanted(vp, wanted)) return false;
+        }
+        return true;
+      case Scenario::Action::Place:
+        return Place(p, b);
+    }
+    return true;
+  }
+
+  bool Wanted(const std::string& p, const json& w) {
+    if (w.is_boolean() || w.is_number() || w.is_string() || IsVec(w, 3)) return true;
+    if (w.is_array() && w.size() == 2 && (w[0].is_number() || IsVec(w[0], 3)) && w[1].is_number()) {
+      return true;
+    }
+    if (w.is_object() && !w.empty()) {
+      for (const auto& [k, v] : w.items()) {
+        if ((k != "min" && k != "max") || !v.is_number()) {
+          return Fail(p, "bounds are {\"min\": a, \"max\": b} with numbers");
+        }
+      }
+      return true;
+    }
+    return Fail(p, "wanted is a value, [value, tolerance] or {\"min\": a, \"max\": b}");
+  }
+
+  bool Place(const std::string& p, const json& b) {
+    if (!b.is_object() || !b.contains("object") || !b["object"].is_string()) {
+      return Fail(p, "place needs \"object\"");
+    }
+    const bool hasPosition = b.contains("position");
+    const bool hasAt = b.contains("at");
+    if (hasPosition == hasAt) return Fail(p, "place takes either \"position\" or \"at\"");
+    for (const auto& [k, v] : b.items()) {
+      const std::string vp = p + "/" + k;
+      if (k == "object" || k == "at") {
+        if (!v.is_string()) return Fail(vp, "\"" + k + "\" is an object name or #tag");
+      } else if (k == "position" || k == "offset" || k == "local_offset" || k == "euler") {
+        if (!IsVec(v, 3)) return Fail(vp, "\"" + k + "\" is [x, y, z]");
+      } else {
+        return Fail(vp, "unknown place field '" + k + "'");
+      }
+    }
+    if (b.contains("offset") && b.contains("local_offset")) {
+      return Fail(p, "place takes \"offset\" or \"local_offset\", not both");
+    }
+    if (hasPosition && (b.contains("offset") || b.contains("local_offset"))) {
+      return Fail(p, "offsets go with \"at\"");
+    }
+    return true;
+  }
+
+ private:
+  Scenario& s_;
+  std::string& error_;
+};
+
+}  // namespace
+
+std::string Scenario::Where(const std::string& pointer) const {
+  return file + ":" + std::to_string(lines ? lines->LineOf(pointer) : 1);
+}
+
+std::optional<Scenario> Scenario::Load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot read the file";
+    return std::nullopt;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), path, error);
+}
+
+std::optional<Scenario> Scenario::Parse(const std::string& text, const std::string& file,
+                                        std::string& error) {
+  Scenario s;
+  s.file = file;
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = file + ":" +
+            std::to_string(JsonLines::LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0)) +
+            ": malformed JSON: " + e.what();
+    return std::nullopt;
+  }
+  s.lines.emplace(text);
+  Checker check(s, error);
+  if (!root.is_object()) {
+    check.Fail("", "a scenario is a JSON object");
+    return std::nullopt;
+  }
+  for (const auto& [key, value] : root.items()) {
+    const std::string p = "/" + JsonLines::Escape(key);
+    bool ok = true;
+    if (key == "world") {
+      ok = value.is_string() || check.Fail(p, "\"world\" is a world name");
+      if (ok) s.world = value.get<std::string>();
+    } else if (key == "start") {
+      ok = (value == "loading" || value == "world") ||
+           check.Fail(p, "\"start\" is \"loading\" or \"world\"");
+      if (ok) s.startAtLoading = value == "loading";
+    } else if (key == "store") {
+      ok = value.is_object() || check.Fail(p, "\"store\" is {\"KEY\": number}");
+      for (const auto& [k, v] : value.items()) {
+        if (ok && !v.is_number())
+          ok = check.Fail(p + "/" + JsonLines::Escape(k), "a store value is a number");
+      }
+      if (ok) s.store = value;
+    } else if (key == "device") {
+      if (value.is_string()) s.device = ParseDeviceType(value.get<std::string>());
+      ok = s.device.has_value() ||
+           check.Fail(p, "\"device\" is \"desktop\", \"handheld\" or \"console\"");
+    } else if (key == "screen") {
+      ok = (IsVec(value, 2) && value[0].get<double>() >= 1 && value[1].get<double>() >= 1) ||
+           check.Fail(p, "\"screen\" is [width, height] in pixels");
+      if (ok) s.screen = std::pair(value[0].get<int>(), value[1].get<int>());
+    } else if (key == "frame_dt") {
+      ok = (value.is_number() && value.get<double>() > 0 && value.get<double>() <= 1) ||
+           check.Fail(p, "\"frame_dt\" is seconds per frame, more than 0 and at most 1");
+      if (ok) s.frameDt = value.get<float>();
+    } else if (key == "seed") {
+      ok = value.is_number_integer() || check.Fail(p, "\"seed\" is an integer");
+      if (ok) s.seed = value.get<std::uint64_t>();
+    } else if (key == "until") {
+      ok = (value.is_number() && value.get<double>() >= 0) ||
+           check.Fail(p, "\"until\" is seconds since the start");
+      if (ok) s.until = value.get<double>();
+    } else if (key == "trace") {
+      ok = value.is_array() || check.Fail(p, "\"trace\" is a list of paths");
+      for (std::size_t i = 0; ok && i < value.size(); ++i) {
+        const std::string ip = p + "/" + std::to_string(i);
+        ok = value[i].is_string() ? check.Path(ip, value[i].get<std::string>())
+                                  : check.Fail(ip, "a trace entry is a path");
+        if (ok) s.trace.push_back(value[i].get<std::string>());
+      }
+    } else if (key == "steps") {
+      ok = value.is_array() || check.Fail(p, "\"steps\" is a list");
+      for (std::size_t i = 0; ok && i < value.size(); ++i) {
+        Step step;
+        ok = check.Step(value[i], p + "/" + std::to_string(i), step);
+        if (ok) s.steps.push_back(std::move(step));
+      }
+    } else if (key == "description" || key.starts_with("_")) {
+      // notes for the reader
+    } else {
+      ok = check.Fail(p, "unknown field '" + key + "'");
+    }
+    if (!ok) return std::nullopt;
+  }
+  std::stable_sort(s.steps.begin(), s.steps.end(),
+                   [](const Step& a, const Step& b) { return a.at < b.at; });
+  if (!root.contains("until")) {
+    s.until = s.steps.empty() ? 0 : s.steps.back().at;
+  }
+  for (const Step& step : s.steps) {
+    if (step.at > s.until + 1e-9) {
+      check.Fail(step.pointer, "step at " + std::to_string(step.at) + " s comes after \"until\"");
+      return std::nullopt;
+    }
+  }
+  return s;
+}
+
+}  // namespace roam::platform

@@ -1,0 +1,164 @@
+#include "platform/scenario/scenario.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/scenario/scenario_runner.h"
+#include "platform/scenario/world_catalog.h"
+#include "platform/scene/reflection.h"
+
+namespace roam::platform {
+namespace {
+
+using ::testing::HasSubstr;
+
+// A tiny game for the runner: a counter that ticks while "Y" is held and a button handler.
+class Ticker : public Component {
+  ROAM_COMPONENT(Ticker)
+ public:
+  int Ticks = 0;
+  int Presses = 0;
+  float Rate = 1;
+  bool SawJump = false;
+  void OnFrame() override {
+    if (world().input().GetKey("Y")) ++Ticks;
+    if (world().input().GetButtonDown("Jump")) SawJump = true;
+  }
+  void Reflect(Reflector& r) override {
+    r.Field("Ticks", Ticks);
+    r.Field("Presses", Presses);
+    r.Field("Rate", Rate);
+    r.Field("SawJump", SawJump);
+    r.Call("Press", [this] { ++Presses; });
+  }
+};
+
+class ScenarioTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WorldCatalog::Add({"ticker",
+                       "a ticking counter",
+                       {{"ticker",
+                         [](World& w) {
+                           Object& o = w.CreateObject("Counter");
+                           o.tag = "GameController";
+                           o.AddComponent<Ticker>();
+                           w.CreateObject("Marker");
+                         }}},
+                       0,
+                       0});
+  }
+
+  static ScenarioResult Run(const std::string& text) {
+    std::string error;
+    auto scenario = Scenario::Parse(text, "test.json", error);
+    if (!scenario) {
+      ScenarioResult bad;
+      bad.code = ScenarioResult::BadFile;
+      bad.error = error;
+      return bad;
+    }
+    return RunScenario(*scenario, {});
+  }
+};
+
+TEST_F(ScenarioTest, StepsApplyAtTheirTimeAndExpectationsHold) {
+  const auto result = Run(R"({
+    "world": "ticker", "frame_dt": 0.1, "until": 2.0,
+    "store": {"TotalMoney": 5000, "MusicVolume": 0.5},
+    "steps": [
+      {"at": 0.5, "key_down": "Y"},
+      {"at": 1.0, "key_up": "Y"},
+      {"at": 1.0, "button_down": "Jump"},
+      {"at": 1.2, "call": "#GameController/Ticker.Press"},
+      {"at": 1.2, "set": {"Counter/Ticker.Rate": 3, "store:TotalMoney": 6000, "Marker.position": [1, 2, 3]}},
+      {"at": 2.0, "expect": {"Counter/Ticker.Ticks": 5, "Counter/Ticker.Presses": 1,
+                             "Counter/Ticker.Rate": [3, 0.001], "Counter/Ticker.SawJump": true,
+                             "store:TotalMoney": 6000, "store:MusicVolume": [0.5, 1e-6],
+                             "store:Absent": 0, "Marker.position": [[1, 2, 3], 0.001],
+                             "Counter.active": true, "Counter/Ticker.Ticks ": {"min": 1}}}
+    ]})");
+  EXPECT_EQ(result.code, ScenarioResult::BadFile);  // the stray space names no field
+  EXPECT_THAT(result.error, HasSubstr("Ticker has no field Ticks "));
+
+  const auto good = Run(R"({
+    "world": "ticker", "frame_dt": 0.1, "until": 2.0,
+    "store": {"TotalMoney": 5000, "MusicVolume": 0.5},
+    "steps": [
+      {"at": 0.5, "key_down": "Y"},
+      {"at": 1.0, "key_up": "Y"},
+      {"at": 1.0, "button_down": "Jump"},
+      {"at": 1.2, "call": "#GameController/Ticker.Press"},
+      {"at": 1.2, "set": {"Counter/Ticker.Rate": 3, "store:TotalMoney": 6000, "Marker.position": [1, 2, 3]}},
+      {"at": 2.0, "expect": {"Counter/Ticker.Ticks": 5, "Counter/Ticker.Presses": 1,
+                             "Counter/Ticker.Rate": [3, 0.001], "Counter/Ticker.SawJump": true,
+                             "store:TotalMoney": 6000, "store:MusicVolume": [0.5, 1e-6],
+                             "store:Absent": 0, "Marker.position": [[1, 2, 3], 0.001],
+                             "Counter.active": true}}
+    ]})");
+  EXPECT_EQ(good.code, ScenarioResult::Passed)
+      << (good.failures.empty() ? good.error : good.failures[0]);
+  EXPECT_EQ(good.expectationsChecked, 9);
+  EXPECT_EQ(good.frames, 20);
+}
+
+TEST_F(ScenarioTest, FailedExpectationsSayPathWantedGotAndTime) {
+  const auto result = Run(R"({"world": "ticker", "until": 1,
+    "steps": [{"at": 1, "expect": {"Counter/Ticker.Ticks": 3, "Counter/Ticker.Rate": {"min": 2}}}]})");
+  ASSERT_EQ(result.code, ScenarioResult::Failed);
+  ASSERT_EQ(result.failures.size(), 2u);
+  EXPECT_EQ(result.failures[0], "at 1.00 s: Counter/Ticker.Ticks: wanted 3, got 0");
+  EXPECT_EQ(result.failures[1], "at 1.00 s: Counter/Ticker.Rate: wanted at least 2, got 1");
+}
+
+TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"{\n \"world\": \"ticker\",\n \"steps\": [\n  {\"at\": 1 \"key_down\": \"Y\"}]}",
+       "test.json:4: malformed JSON"},
+      {"{\"world\": \"ticker\",\n \"steps\": [\n  {\"at\": 1, \"key_down\": \"Yy\"}]}",
+       "test.json:3: unknown key \"Yy\""},
+      {"{\"world\": \"ticker\",\n\n \"stepz\": []}", "test.json:3: unknown field 'stepz'"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0,\n  \"set\": {\"Counter/Ticker.Ticks\": "
+       "1,\n"
+       "   \"Counter/Ticker.Nope\": 2}}]}",
+       "test.json:4: Ticker has no field Nope"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"set\": {\"Counter/Ticker.Ticks\": "
+       "\"x\"}}]}",
+       "test.json:2: Counter/Ticker.Ticks: expected an integer"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"call\": \"Nobody/Ticker.Press\"}]}",
+       "test.json:2: no object named 'Nobody'"},
+      {"{\"world\": \"nowhere\"}", "test.json:1: unknown world 'nowhere'"},
+      {"{\"world\": \"ticker\", \"until\": 1, \"steps\": [\n {\"at\": 2, \"key_down\": \"Y\"}]}",
+       "comes after \"until\""},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter.speed\": 1}}]}",
+       "test.json:2: bad path 'Counter.speed'"},
+  };
+  for (const Case& c : cases) {
+    const auto result = Run(c.text);
+    EXPECT_EQ(result.code, ScenarioResult::BadFile) << c.text;
+    EXPECT_THAT(result.error, HasSubstr(c.message)) << c.text;
+  }
+}
+
+TEST_F(ScenarioTest, TraceWritesOneJsonLinePerFrame) {
+  std::string error;
+  auto scenario = Scenario::Parse(R"({"world": "ticker", "frame_dt": 0.5, "until": 1.5,
+      "trace": ["Counter/Ticker.Ticks", "store:TotalMoney"]})",
+                                  "t.json", error);
+  ASSERT_TRUE(scenario) << error;
+  std::ostringstream trace;
+  ScenarioRunOptions options;
+  options.trace = &trace;
+  RunScenario(*scenario, options);
+  EXPECT_EQ(trace.str(),
+            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":0.5}\n"
+            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":1.0}\n"
+            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":1.5}\n");
+}
+
+}  // namespace
+}  // namespace roam::platform

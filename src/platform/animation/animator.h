@@ -166,6 +166,7 @@ class Animator : public Component {
                      std::vector<std::string>& events) const;
   void SendEvent(const std::string& function);
   AnimatorStateInfo InfoOf(int layerIndex, int state, float time) const;
+  Object* BoneObject(HumanBone bone) const;
   PosedBone* PoseBone(HumanBone bone);
   void ApplyIk();
   void RestoreBone(PosedBone& posed);

@@ -18,7 +18,7 @@ class CanvasScaler : public Component {
  public:
   ScaleMode uiScaleMode = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution{1280, 720};
-  float matchWidthOrHeight = 0;  // 0 width .. 1 height; values outside extrapolate
+  float matchWidthOrHeight = 0;  // 0 width .. 1 height; values outside count as the nearer end
   float scaleFactor = 1;         // ConstantPixelSize
 
   // The factor for this screen (pixels per canvas unit); 1 for an empty reference.

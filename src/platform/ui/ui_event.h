@@ -20,8 +20,9 @@ class UiEvent {
  public:
   struct Listener {
     std::function<void()> function;
-    Ref<Object> target;
     std::string operation;  // "ComponentType.Operation"
+    Ref<Object> target;
+    bool targeted = false;  // a listener whose target was removed calls nothing
   };
 
   void AddListener(std::function<void()> function);

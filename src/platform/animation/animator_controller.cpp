@@ -1,0 +1,106 @@
+#include "platform/animation/animator_controller.h"
+
+namespace roam::platform {
+
+AnimatorState& AnimatorState::AddEvent(float eventTime, std::string function) {
+  events.push_back({eventTime, std::move(function)});
+  return *this;
+}
+
+AnimatorTransition& AnimatorTransition::When(std::string parameter, ConditionMode mode,
+                                             float threshold) {
+  conditions.push_back({mode, std::move(parameter), threshold});
+  return *this;
+}
+
+AnimatorState& AnimatorLayer::AddState(std::string stateName, float length, bool loop) {
+  AnimatorState state;
+  state.name = std::move(stateName);
+  state.length = length;
+  state.loop = loop;
+  states.push_back(std::move(state));
+  return states.back();
+}
+
+AnimatorTransition& AnimatorLayer::AddTransition(std::string fromState, std::string toState,
+                                                 float duration) {
+  AnimatorTransition transition;
+  transition.from = std::move(fromState);
+  transition.to = std::move(toState);
+  transition.duration = duration;
+  transitions.push_back(std::move(transition));
+  return transitions.back();
+}
+
+int AnimatorLayer::StateIndex(std::string_view stateName) const {
+  for (std::size_t i = 0; i < states.size(); ++i) {
+    if (states[i].name == stateName) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int AnimatorLayer::DefaultStateIndex() const {
+  if (states.empty()) return -1;
+  const int named = defaultState.empty() ? -1 : StateIndex(defaultState);
+  return named >= 0 ? named : 0;
+}
+
+AnimatorController& AnimatorController::AddFloat(std::string parameter, float value) {
+  AnimatorParameter p;
+  p.name = std::move(parameter);
+  p.type = AnimatorParameterType::Float;
+  p.defaultFloat = value;
+  parameters.push_back(std::move(p));
+  return *this;
+}
+
+AnimatorController& AnimatorController::AddInt(std::string parameter, int value) {
+  AnimatorParameter p;
+  p.name = std::move(parameter);
+  p.type = AnimatorParameterType::Int;
+  p.defaultInt = value;
+  parameters.push_back(std::move(p));
+  return *this;
+}
+
+AnimatorController& AnimatorController::AddBool(std::string parameter, bool value) {
+  AnimatorParameter p;
+  p.name = std::move(parameter);
+  p.type = AnimatorParameterType::Bool;
+  p.defaultBool = value;
+  parameters.push_back(std::move(p));
+  return *this;
+}
+
+AnimatorController& AnimatorController::AddTrigger(std::string parameter) {
+  AnimatorParameter p;
+  p.name = std::move(parameter);
+  p.type = AnimatorParameterType::Trigger;
+  parameters.push_back(std::move(p));
+  return *this;
+}
+
+AnimatorLayer& AnimatorController::AddLayer(std::string layerName, float weight, bool ikPass) {
+  AnimatorLayer layer;
+  layer.name = std::move(layerName);
+  layer.defaultWeight = weight;
+  layer.ikPass = ikPass;
+  layers.push_back(std::move(layer));
+  return layers.back();
+}
+
+int AnimatorController::ParameterIndex(std::string_view parameter) const {
+  for (std::size_t i = 0; i < parameters.size(); ++i) {
+    if (parameters[i].name == parameter) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int AnimatorController::LayerIndex(std::string_view layerName) const {
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    if (layers[i].name == layerName) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace roam::platform

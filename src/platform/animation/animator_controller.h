@@ -55,7 +55,8 @@ struct AnimatorCondition {
 // Leaves `from` (empty: any state, tested before the current state's own transitions) for
 // `to` when every condition holds and, with an exit time, once the current state's
 // normalised time has reached it (in each loop of a looping state). The two states blend
-// over `duration` seconds; 0 switches at once.
+// over `duration` seconds; 0 switches at once. A layer in a blend takes no other
+// transition until the blend ends.
 struct AnimatorTransition {
   std::string from;
   std::string to;

@@ -128,7 +128,8 @@ void Slider::Reflect(Reflector& reflector) {
       reflector, "normalizedValue", [this] { return NormalizedValue(); },
       [this](float v) { SetNormalizedValue(v); });
   reflector.Computed(
-      "wholeNumbers", ValueKind::Bool, [this]() -> ::roam::platform::Value { return wholeNumbers_; },
+      "wholeNumbers", ValueKind::Bool,
+      [this]() -> ::roam::platform::Value { return wholeNumbers_; },
       [this](const ::roam::platform::Value& value, std::string& error) {
         const auto* b = std::get_if<bool>(&value);
         if (!b) {

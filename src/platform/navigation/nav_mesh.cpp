@@ -1,0 +1,628 @@
+#include "platform/navigation/nav_mesh.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+#include <utility>
+
+namespace roam::platform {
+namespace {
+
+// Every walkable polygon carries this flag: Detour's default filter rejects polygons
+// whose flags are 0.
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxNodes = 32768;
+constexpr int kMaxPathPolygons = NavMesh::kMaxPathPolygons;
+constexpr int kMaxCorners = 512;
+static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "polygon references are 32-bit");
+
+// One tile's finished Detour data, owned until the mesh takes it.
+struct TileData {
+  unsigned char* data = nullptr;
+  int size = 0;
+  int polygons = 0;
+  std::string error;
+
+  TileData() = default;
+  TileData(TileData&& other) noexcept { *this = std::move(other); }
+  TileData& operator=(TileData&& other) noexcept {
+    if (this != &other) {
+      dtFree(data);
+      data = std::exchange(other.data, nullptr);
+      size = other.size;
+      polygons = other.polygons;
+      error = std::move(other.error);
+    }
+    return *this;
+  }
+  ~TileData() { dtFree(data); }
+};
+
+// Frees every Recast intermediate of a tile build on scope exit.
+struct TileScratch {
+  rcHeightfield* solid = nullptr;
+  rcCompactHeightfield* compact = nullptr;
+  rcContourSet* contours = nullptr;
+  rcPolyMesh* poly = nullptr;
+  rcPolyMeshDetail* detail = nullptr;
+  ~TileScratch() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(compact);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(poly);
+    rcFreePolyMeshDetail(detail);
+  }
+};
+
+struct Geometry {
+  std::vector<float> vertices;       // x, y, z per vertex
+  std::vector<int> triangles;        // three indices each
+  std::vector<unsigned char> areas;  // RC_WALKABLE_AREA or RC_NULL_AREA per triangle
+  float bmin[3] = {0, 0, 0};
+  float bmax[3] = {0, 0, 0};
+};
+
+struct TileGrid {
+  int width = 0;   // tiles along x
+  int height = 0;  // tiles along z
+  float tileWorld = 0;
+  std::vector<std::vector<int>> triangles;  // per tile: triangle numbers that touch it
+};
+
+// Triangles whose upward-facing side is flat enough to stand on are walkable. The test
+// ignores the winding, so collider triangles wound either way give the same floor.
+unsigned char WalkableArea(const float* a, const float* b, const float* c, float minUpDot) {
+  const float e0[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const float e1[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+  const float n[3] = {e0[1] * e1[2] - e0[2] * e1[1], e0[2] * e1[0] - e0[0] * e1[2],
+                      e0[0] * e1[1] - e0[1] * e1[0]};
+  const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(length > 0)) return RC_NULL_AREA;
+  return std::fabs(n[1]) / length >= minUpDot ? RC_WALKABLE_AREA : RC_NULL_AREA;
+}
+
+bool TakeGeometry(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                  const NavMeshBuildSettings& s, Geometry& geometry, NavMeshBuildReport& report) {
+  geometry.vertices.reserve(vertices.size() * 3);
+  for (const Vec3& v : vertices) {
+    geometry.vertices.push_back(v.x);
+    geometry.vertices.push_back(v.y);
+    geometry.vertices.push_back(v.z);
+  }
+  const float minUpDot = std::cos(s.agentMaxSlope * 3.14159265f / 180.0f);
+  const int count = static_cast<int>(vertices.size());
+  bool any = false;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
+      ++report.skippedTriangles;
+      continue;
+    }
+    const float* pa = &geometry.vertices[static_cast<std::size_t>(a) * 3];
+    const float* pb = &geometry.vertices[static_cast<std::size_t>(b) * 3];
+    const float* pc = &geometry.vertices[static_cast<std::size_t>(c) * 3];
+    float lo[3], hi[3];
+    for (int k = 0; k < 3; ++k) {
+      lo[k] = std::min({pa[k], pb[k], pc[k]});
+      hi[k] = std::max({pa[k], pb[k], pc[k]});
+    }
+    if (!std::isfinite(lo[0] + lo[1] + lo[2] + hi[0] + hi[1] + hi[2])) {
+      ++report.skippedTriangles;
+      continue;
+    }
+    if (s.limitArea && (hi[0] < s.areaMin.x || lo[0] > s.areaMax.x || hi[2] < s.areaMin.z ||
+                        lo[2] > s.areaMax.z)) {
+      continue;
+    }
+    geometry.triangles.insert(geometry.triangles.end(), {a, b, c});
+    geometry.areas.push_back(WalkableArea(pa, pb, pc, minUpDot));
+    for (int k = 0; k < 3; ++k) {
+      geometry.bmin[k] = any ? std::min(geometry.bmin[k], lo[k]) : lo[k];
+      geometry.bmax[k] = any ? std::max(geometry.bmax[k], hi[k]) : hi[k];
+    }
+    any = true;
+  }
+  if (indices.size() % 3 != 0) ++report.skippedTriangles;
+  report.triangles = static_cast<int>(geometry.areas.size());
+  if (any && s.limitArea) {
+    geometry.bmin[0] = std::max(geometry.bmin[0], s.areaMin.x);
+    geometry.bmin[2] = std::max(geometry.bmin[2], s.areaMin.z);
+    geometry.bmax[0] = std::min(geometry.bmax[0], s.areaMax.x);
+    geometry.bmax[2] = std::min(geometry.bmax[2], s.areaMax.z);
+  }
+  return any;
+}
+
+int BorderCells(const NavMeshBuildSettings& s) {
+  return static_cast<int>(std::ceil(s.agentRadius / s.cellSize)) + 3;
+}
+
+// Sorts the triangles into the tiles whose build area (the tile plus its border) they
+// touch, so each tile rasterises only its own share.
+TileGrid MakeGrid(const Geometry& g, const NavMeshBuildSettings& s) {
+  TileGrid grid;
+  grid.tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
+  grid.width = std::max(1, static_cast<int>(std::ceil((g.bmax[0] - g.bmin[0]) / grid.tileWorld)));
+  grid.height = std::max(1, static_cast<int>(std::ceil((g.bmax[2] - g.bmin[2]) / grid.tileWorld)));
+  grid.triangles.resize(static_cast<std::size_t>(grid.width) * grid.height);
+  const float border = static_cast<float>(BorderCells(s)) * s.cellSize;
+  const int count = static_cast<int>(g.areas.size());
+  for (int t = 0; t < count; ++t) {
+    float lo[2] = {1e30f, 1e30f}, hi[2] = {-1e30f, -1e30f};
+    for (int k = 0; k < 3; ++k) {
+      const float* v = &g.vertices[static_cast<std::size_t>(g.triangles[t * 3 + k]) * 3];
+      lo[0] = std::min(lo[0], v[0]), hi[0] = std::max(hi[0], v[0]);
+      lo[1] = std::min(lo[1], v[2]), hi[1] = std::max(hi[1], v[2]);
+    }
+    const auto first = [&](float value, float origin, int limit) {
+      return std::clamp(static_cast<int>(std::floor((value - border - origin) / grid.tileWorld)), 0,
+                        limit - 1);
+    };
+    const auto last = [&](float value, float origin, int limit) {
+      return std::clamp(static_cast<int>(std::floor((value + border - origin) / grid.tileWorld)), 0,
+                        limit - 1);
+    };
+    const int x0 = first(lo[0], g.bmin[0], grid.width), x1 = last(hi[0], g.bmin[0], grid.width);
+    const int z0 = first(lo[1], g.bmin[2], grid.height), z1 = last(hi[1], g.bmin[2], grid.height);
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        grid.triangles[static_cast<std::size_t>(z) * grid.width + x].push_back(t);
+      }
+    }
+  }
+  return grid;
+}
+
+// One tile through the Recast pipeline: voxelise, filter what people cannot stand on, keep
+// clear of walls, split into regions, trace contours, make polygons with height detail.
+TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSettings& s, int tx,
+                   int tz) {
+  TileData out;
+  const auto& list = grid.triangles[static_cast<std::size_t>(tz) * grid.width + tx];
+  if (list.empty()) return out;
+
+  rcConfig cfg;
+  std::memset(&cfg, 0, sizeof(cfg));
+  cfg.cs = s.cellSize;
+  cfg.ch = s.cellHeight;
+  cfg.walkableSlopeAngle = s.agentMaxSlope;
+  cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+  cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+  cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+  cfg.maxEdgeLen = static_cast<int>(s.edgeMaxLength / s.cellSize);
+  cfg.maxSimplificationError = s.edgeMaxError;
+  cfg.minRegionArea = static_cast<int>(s.regionMinSize * s.regionMinSize);
+  cfg.mergeRegionArea = static_cast<int>(s.regionMergeSize * s.regionMergeSize);
+  cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+  cfg.tileSize = s.tileSize;
+  cfg.borderSize = BorderCells(s);
+  cfg.width = cfg.tileSize + cfg.borderSize * 2;
+  cfg.height = cfg.tileSize + cfg.borderSize * 2;
+  cfg.detailSampleDist = s.detailSampleDistance < 0.9f ? 0 : s.cellSize * s.detailSampleDistance;
+  cfg.detailSampleMaxError = s.cellHeight * s.detailSampleMaxError;
+
+  cfg.bmin[0] = g.bmin[0] + static_cast<float>(tx) * grid.tileWorld;
+  cfg.bmin[1] = g.bmin[1];
+  cfg.bmin[2] = g.bmin[2] + static_cast<float>(tz) * grid.tileWorld;
+  cfg.bmax[0] = cfg.bmin[0] + grid.tileWorld;
+  cfg.bmax[1] = g.bmax[1];
+  cfg.bmax[2] = cfg.bmin[2] + grid.tileWorld;
+  const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+  cfg.bmin[0] -= border, cfg.bmin[2] -= border;
+  cfg.bmax[0] += border, cfg.bmax[2] += border;
+
+  rcContext ctx(false);
+  TileScratch scratch;
+  scratch.solid = rcAllocHeightfield();
+  if (!scratch.solid || !rcCreateHeightfield(&ctx, *scratch.solid, cfg.width, cfg.height, cfg.bmin,
+                                             cfg.bmax, cfg.cs, cfg.ch)) {
+    out.error = "out of memory for a tile heightfield";
+    return out;
+  }
+  std::vector<int> tris;
+  std::vector<unsigned char> areas;
+  tris.reserve(list.size() * 3);
+  areas.reserve(list.size());
+  for (int t : list) {
+    tris.insert(tris.end(), {g.triangles[t * 3], g.triangles[t * 3 + 1], g.triangles[t * 3 + 2]});
+    areas.push_back(g.areas[static_cast<std::size_t>(t)]);
+  }
+  const int vertexCount = static_cast<int>(g.vertices.size() / 3);
+  if (!rcRasterizeTriangles(&ctx, g.vertices.data(), vertexCount, tris.data(), areas.data(),
+                            static_cast<int>(areas.size()), *scratch.solid, cfg.walkableClimb)) {
+    out.error = "could not rasterise a tile";
+    return out;
+  }
+  // Kerbs and other low obstacles can be stepped onto; spans without headroom are dropped.
+  // Recast's ledge filter is left out on purpose: it also rejects every slope steeper than
+  // atan(climb / (2 × cell size)) (27° here), far below the 45° people walk. Cliff edges
+  // still get their clearance from the erosion below, as unconnected neighbours.
+  rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *scratch.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *scratch.solid);
+
+  scratch.compact = rcAllocCompactHeightfield();
+  if (!scratch.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
+                                                     *scratch.solid, *scratch.compact)) {
+    out.error = "could not compact a tile heightfield";
+    return out;
+  }
+  rcFreeHeightField(scratch.solid);
+  scratch.solid = nullptr;
+  if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *scratch.compact) ||
+      !rcBuildDistanceField(&ctx, *scratch.compact) ||
+      !rcBuildRegions(&ctx, *scratch.compact, cfg.borderSize, cfg.minRegionArea,
+                      cfg.mergeRegionArea)) {
+    out.error = "could not build the regions of a tile";
+    return out;
+  }
+  scratch.contours = rcAllocContourSet();
+  if (!scratch.contours || !rcBuildContours(&ctx, *scratch.compact, cfg.maxSimplificationError,
+                                            cfg.maxEdgeLen, *scratch.contours)) {
+    out.error = "could not trace the contours of a tile";
+    return out;
+  }
+  if (scratch.contours->nconts == 0) return out;
+  scratch.poly = rcAllocPolyMesh();
+  if (!scratch.poly ||
+      !rcBuildPolyMesh(&ctx, *scratch.contours, cfg.maxVertsPerPoly, *scratch.poly)) {
+    out.error = "could not build the polygons of a tile";
+    return out;
+  }
+  scratch.detail = rcAllocPolyMeshDetail();
+  if (!scratch.detail ||
+      !rcBuildPolyMeshDetail(&ctx, *scratch.poly, *scratch.compact, cfg.detailSampleDist,
+                             cfg.detailSampleMaxError, *scratch.detail)) {
+    out.error = "could not build the height detail of a tile";
+    return out;
+  }
+  rcPolyMesh& pm = *scratch.poly;
+  if (pm.npolys == 0) return out;
+  for (int i = 0; i < pm.npolys; ++i) {
+    pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    if (pm.areas[i] == RC_WALKABLE_AREA) pm.areas[i] = 0;
+  }
+
+  dtNavMeshCreateParams params;
+  std::memset(&params, 0, sizeof(params));
+  params.verts = pm.verts;
+  params.vertCount = pm.nverts;
+  params.polys = pm.polys;
+  params.polyAreas = pm.areas;
+  params.polyFlags = pm.flags;
+  params.polyCount = pm.npolys;
+  params.nvp = pm.nvp;
+  params.detailMeshes = scratch.detail->meshes;
+  params.detailVerts = scratch.detail->verts;
+  params.detailVertsCount = scratch.detail->nverts;
+  params.detailTris = scratch.detail->tris;
+  params.detailTriCount = scratch.detail->ntris;
+  params.walkableHeight = s.agentHeight;
+  params.walkableRadius = s.agentRadius;
+  params.walkableClimb = s.agentClimb;
+  params.tileX = tx;
+  params.tileY = tz;
+  params.tileLayer = 0;
+  rcVcopy(params.bmin, pm.bmin);
+  rcVcopy(params.bmax, pm.bmax);
+  params.cs = cfg.cs;
+  params.ch = cfg.ch;
+  params.buildBvTree = true;
+  if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
+    out.error = "could not pack the navigation data of a tile";
+    return out;
+  }
+  out.polygons = pm.npolys;
+  return out;
+}
+
+// Tiles are independent: worker threads take them in turn from a shared counter, each
+// writing only its own slot.
+std::vector<TileData> BuildTiles(const Geometry& geometry, const TileGrid& grid,
+                                 const NavMeshBuildSettings& s) {
+  const int tileCount = grid.width * grid.height;
+  std::vector<TileData> built(static_cast<std::size_t>(tileCount));
+  int threads = s.buildThreads > 0
+                    ? s.buildThreads
+                    : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  threads = std::clamp(threads, 1, tileCount);
+  std::atomic<int> next{0};
+  const auto work = [&] {
+    for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
+      built[static_cast<std::size_t>(i)] =
+          BuildTile(geometry, grid, s, i % grid.width, i / grid.width);
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(threads - 1));
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& thread : pool) thread.join();
+  return built;
+}
+
+unsigned int BitsFor(unsigned int value) {
+  unsigned int bits = 0;
+  while ((1u << bits) < value) ++bits;
+  return bits;
+}
+
+Vec3 ToVec(const float* v) {
+  return {v[0], v[1], v[2]};
+}
+
+}  // namespace
+
+struct NavMesh::Detour {
+  dtNavMesh* mesh = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  dtQueryFilter filter;
+  // Scratch for path queries, kept to spare an allocation per query.
+  std::vector<dtPolyRef> polygons = std::vector<dtPolyRef>(kMaxPathPolygons);
+  std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
+
+  Detour() {
+    filter.setIncludeFlags(kWalkFlag);
+    filter.setExcludeFlags(0);
+  }
+  ~Detour() {
+    dtFreeNavMeshQuery(query);
+    dtFreeNavMesh(mesh);
+  }
+};
+
+float NavPath::Length() const {
+  float length = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += Distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+NavMesh::NavMesh() = default;
+NavMesh::~NavMesh() = default;
+
+void NavMesh::Clear() {
+  detour_.reset();
+  tiles_ = 0;
+  polygons_ = 0;
+}
+
+bool NavMesh::HasMesh() const {
+  return detour_ != nullptr;
+}
+int NavMesh::TileCount() const {
+  return tiles_;
+}
+int NavMesh::PolygonCount() const {
+  return polygons_;
+}
+dtNavMeshQuery* NavMesh::Query() const {
+  return detour_ ? detour_->query : nullptr;
+}
+const dtQueryFilter* NavMesh::Filter() const {
+  return detour_ ? &detour_->filter : nullptr;
+}
+
+bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                    const NavMeshBuildSettings& settings, NavMeshBuildReport* reportOut) {
+  const auto started = std::chrono::steady_clock::now();
+  NavMeshBuildReport local;
+  NavMeshBuildReport& report = reportOut ? *reportOut : local;
+  report = {};
+  Clear();
+  settings_ = settings;
+  NavMeshBuildSettings& s = settings_;
+  if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentHeight > 0) ||
+      s.agentRadius < 0 || s.agentClimb < 0) {
+    report.error = "invalid navigation settings";
+    return false;
+  }
+
+  Geometry geometry;
+  const bool any = TakeGeometry(vertices, indices, s, geometry, report);
+  const auto finish = [&](bool ok) {
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return ok;
+  };
+  if (!any) return finish(true);
+
+  // Detour tells polygons apart by 32-bit references holding a tile number, a polygon
+  // number and at least 10 bits of salt: the tiles that hold polygons and the most
+  // polygons in one tile must fit in 22 bits. A world too big for that gets larger tiles.
+  TileGrid grid = MakeGrid(geometry, s);
+  std::vector<TileData> built;
+  unsigned int tileBits = 0, polyBits = 0;
+  for (;;) {
+    built = BuildTiles(geometry, grid, s);
+    unsigned int filled = 0, mostPolygons = 1;
+    for (const TileData& tile : built) {
+      if (!tile.error.empty()) {
+        report.error = tile.error;
+        return finish(false);
+      }
+      if (!tile.data) continue;
+      ++filled;
+      mostPolygons = std::max(mostPolygons, static_cast<unsigned int>(tile.polygons));
+    }
+    if (filled == 0) return finish(true);
+    tileBits = BitsFor(filled);
+    polyBits = BitsFor(mostPolygons);
+    if (tileBits + polyBits <= 22) break;
+    if (s.tileSize >= 1024) {
+      report.error = "the world is too large for one navigation mesh at this cell size";
+      return finish(false);
+    }
+    s.tileSize *= 2;
+    grid = MakeGrid(geometry, s);
+  }
+
+  auto detour = std::make_unique<Detour>();
+  detour->mesh = dtAllocNavMesh();
+  detour->query = dtAllocNavMeshQuery();
+  if (!detour->mesh || !detour->query) {
+    report.error = "out of memory for the navigation mesh";
+    return finish(false);
+  }
+  dtNavMeshParams params;
+  std::memset(&params, 0, sizeof(params));
+  rcVcopy(params.orig, geometry.bmin);
+  params.tileWidth = grid.tileWorld;
+  params.tileHeight = grid.tileWorld;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << polyBits;
+  if (dtStatusFailed(detour->mesh->init(&params))) {
+    report.error = "could not set up the navigation mesh";
+    return finish(false);
+  }
+  for (TileData& tile : built) {
+    if (!tile.data) continue;
+    if (dtStatusFailed(
+            detour->mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      report.error = "could not add a tile to the navigation mesh";
+      return finish(false);
+    }
+    tile.data = nullptr;  // the mesh owns it now
+    ++report.tiles;
+    report.polygons += tile.polygons;
+  }
+  if (dtStatusFailed(detour->query->init(detour->mesh, kMaxNodes))) {
+    report.error = "could not set up navigation queries";
+    return finish(false);
+  }
+  detour_ = std::move(detour);
+  tiles_ = report.tiles;
+  polygons_ = report.polygons;
+  return finish(true);
+}
+
+std::uint32_t NavMesh::NearestPolygon(Vec3 point, Vec3 halfExtents, Vec3* onMesh) const {
+  if (!detour_) return 0;
+  const float center[3] = {point.x, point.y, point.z};
+  const float extents[3] = {halfExtents.x, halfExtents.y, halfExtents.z};
+  dtPolyRef ref = 0;
+  float nearest[3] = {point.x, point.y, point.z};
+  if (dtStatusFailed(
+          detour_->query->findNearestPoly(center, extents, &detour_->filter, &ref, nearest))) {
+    return 0;
+  }
+  if (ref && onMesh) *onMesh = ToVec(nearest);
+  return ref;
+}
+
+float NavMesh::PolygonHeight(std::uint32_t polygon, Vec3 point, float fallback) const {
+  if (!detour_ || !polygon) return fallback;
+  const float p[3] = {point.x, point.y, point.z};
+  float height = fallback;
+  if (dtStatusFailed(detour_->query->getPolyHeight(polygon, p, &height))) return fallback;
+  return height;
+}
+
+NavPolygonPath NavMesh::FindPolygonPath(Vec3 from, Vec3 to) {
+  NavPolygonPath result;
+  if (!detour_) return result;
+  const Vec3 snap{kSnapHorizontal, kSnapVertical, kSnapHorizontal};
+  const dtPolyRef startRef = NearestPolygon(from, snap, &result.start);
+  // A destination a little off the mesh (on a roof, in the air) still gets the nearest
+  // floor below or beside it.
+  dtPolyRef endRef = NearestPolygon(to, snap, &result.end);
+  if (!endRef) endRef = NearestPolygon(to, {snap.x * 5, snap.y * 25, snap.z * 5}, &result.end);
+  if (!startRef || !endRef) return result;
+
+  std::vector<dtPolyRef>& polygons = detour_->polygons;
+  int count = 0;
+  const float s[3] = {result.start.x, result.start.y, result.start.z};
+  const float e[3] = {result.end.x, result.end.y, result.end.z};
+  const dtStatus status = detour_->query->findPath(startRef, endRef, s, e, &detour_->filter,
+                                                   polygons.data(), &count, kMaxPathPolygons);
+  if (dtStatusFailed(status) || count == 0) return result;
+  const dtPolyRef last = polygons[static_cast<std::size_t>(count - 1)];
+  const bool reached = last == endRef;
+  if (!reached) {
+    // The end is not reachable: head for the nearest point of the last polygon reached.
+    float nearest[3];
+    if (dtStatusSucceed(detour_->query->closestPointOnPoly(last, e, nearest, nullptr))) {
+      result.end = ToVec(nearest);
+    }
+  }
+  result.status = reached && !dtStatusDetail(status, DT_PARTIAL_RESULT) ? NavPathStatus::Complete
+                                                                        : NavPathStatus::Partial;
+  result.polygons.assign(polygons.begin(), polygons.begin() + count);
+  return result;
+}
+
+NavPath NavMesh::FindPath(Vec3 from, Vec3 to) {
+  NavPath path;
+  const NavPolygonPath route = FindPolygonPath(from, to);
+  if (route.status == NavPathStatus::Invalid) return path;
+  const float s[3] = {route.start.x, route.start.y, route.start.z};
+  const float e[3] = {route.end.x, route.end.y, route.end.z};
+  std::vector<float>& corners = detour_->corners;
+  int cornerCount = 0;
+  if (dtStatusFailed(detour_->query->findStraightPath(
+          s, e, route.polygons.data(), static_cast<int>(route.polygons.size()), corners.data(),
+          nullptr, nullptr, &cornerCount, kMaxCorners))) {
+    return path;
+  }
+  path.corners.reserve(static_cast<std::size_t>(cornerCount));
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back(ToVec(&corners[i * 3]));
+  path.status = route.status;
+  return path;
+}
+
+bool NavMesh::SamplePosition(Vec3 point, float maxDistance, NavMeshHit& hit) const {
+  hit = {};
+  if (!detour_ || !(maxDistance >= 0)) return false;
+  Vec3 nearest;
+  const dtPolyRef ref = NearestPolygon(point, {maxDistance, maxDistance, maxDistance}, &nearest);
+  if (!ref) return false;
+  const float distance = Distance(point, nearest);
+  if (distance > maxDistance) return false;
+  hit.hit = true;
+  hit.position = nearest;
+  hit.normal = Vec3::Up();
+  hit.distance = distance;
+  return true;
+}
+
+bool NavMesh::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) const {
+  hit = {};
+  if (!detour_) return false;
+  Vec3 start;
+  const dtPolyRef startRef =
+      NearestPolygon(from, {kSnapHorizontal, kSnapVertical, kSnapHorizontal}, &start);
+  if (!startRef) {
+    // A ray that starts off the mesh is stopped where it starts.
+    hit.hit = true;
+    hit.position = from;
+    return true;
+  }
+  const float s[3] = {start.x, start.y, start.z};
+  const float e[3] = {to.x, to.y, to.z};
+  float t = 0;
+  float normal[3] = {0, 0, 0};
+  dtPolyRef visited[256];
+  int visitedCount = 0;
+  if (dtStatusFailed(detour_->query->raycast(startRef, s, e, &detour_->filter, &t, normal, visited,
+                                             &visitedCount, 256))) {
+    return false;
+  }
+  const bool blocked = t <= 1.0f;
+  const float f = blocked ? t : 1.0f;
+  Vec3 position = start + (Vec3{to.x, start.y, to.z} - start) * f;
+  const dtPolyRef last = visitedCount > 0 ? visited[visitedCount - 1] : startRef;
+  position.y = PolygonHeight(last, position, blocked ? start.y : to.y);
+  hit.hit = blocked;
+  hit.position = position;
+  hit.normal = ToVec(normal);
+  hit.distance = Distance(start, position);
+  return blocked;
+}
+
+}  // namespace roam::platform

@@ -27,7 +27,26 @@ std::optional<Settings> Load(std::string_view override, std::string& error) {
   return Settings::FromText(kDefaults, override, error, "defaults.json", "config.json");
 }
 
-TEST(SettingsTest, OverrideReplacesDefaultsKeyByKey) {
+// Files for the tests that read from disk, in a folder of their own.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ =
+        std::filesystem::temp_directory_path() /
+        ("roam_settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::string Write(const std::string& name, std::string_view text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path) << text;
+    return path;
+  }
+  std::filesystem::path dir_;
+};
+
+TEST_F(SettingsTest, OverrideReplacesDefaultsKeyByKey) {
   std::string error;
   std::optional<Settings> s = Load(R"({
     "ui": {"digitGrouping": {"separator": "."}, "scale": 2},
@@ -58,7 +77,7 @@ TEST(SettingsTest, OverrideReplacesDefaultsKeyByKey) {
   EXPECT_EQ(plain->Json(), nlohmann::json::parse(kDefaults));
 }
 
-TEST(SettingsTest, RefusedOverridesNameTheLineAndReason) {
+TEST_F(SettingsTest, RefusedOverridesNameTheLineAndReason) {
   struct Case {
     const char* text;
     const char* error;
@@ -92,7 +111,7 @@ TEST(SettingsTest, RefusedOverridesNameTheLineAndReason) {
   }
 }
 
-TEST(SettingsTest, MalformedJsonNamesLineAndColumn) {
+TEST_F(SettingsTest, MalformedJsonNamesLineAndColumn) {
   struct Case {
     const char* text;
     const char* prefix;
@@ -115,25 +134,7 @@ TEST(SettingsTest, MalformedJsonNamesLineAndColumn) {
   EXPECT_EQ(error.rfind("defaults.json:1:7: malformed JSON: ", 0), 0u) << error;
 }
 
-class SettingsFiles : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("roam_settings_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string Write(const std::string& name, std::string_view text) {
-    const std::string path = (dir_ / name).string();
-    std::ofstream(path) << text;
-    return path;
-  }
-  std::filesystem::path dir_;
-};
-
-TEST_F(SettingsFiles, LoadReadsBothFilesAndNamesTheFaultyOne) {
+TEST_F(SettingsTest, LoadReadsBothFilesAndNamesTheFaultyOne) {
   const std::string defaults = Write("defaults.json", kDefaults);
   const std::string good = Write("good.json", R"({"ui": {"title": "Road"}})");
   std::string error;
@@ -162,7 +163,7 @@ TEST_F(SettingsFiles, LoadReadsBothFilesAndNamesTheFaultyOne) {
   EXPECT_EQ(s->GetInt("window.width"), 1280);
 }
 
-TEST(SettingsTest, BuiltInEqualsTheDefaultFile) {
+TEST_F(SettingsTest, BuiltInEqualsTheDefaultFile) {
   const std::string path = std::string(ROAM_SOURCE_DIR) + "/config/default.json";
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << path;

@@ -39,7 +39,6 @@ class CharacterJoint : public Component {
   float swing2Limit = 40;
   bool enableProjection = false;
   float projectionDistance = 0.1f;
-  float projectionAngle = 180;  // degrees
 
   // True while the joint holds two bodies in the simulation.
   bool IsConnected() const;

@@ -36,7 +36,7 @@ struct RigidBodyConstraints {
 
 // A body the physics moves. Its shape is made of the colliders on its object and on the
 // children below it (down to the next object with a rigid body of its own); without any
-// collider it still falls and takes forces, as a small sphere. After every physics step
+// solid collider it still falls and takes forces, but touches nothing. After every physics step
 // the object's world pose is set from the body, so children follow; when game code moves
 // the object (or a parent) between steps, the body is put there before the next step and
 // keeps its velocity. A kinematic body is not moved by forces or contacts: it follows its

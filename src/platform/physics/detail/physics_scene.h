@@ -1,0 +1,305 @@
+#pragma once
+
+// The Bullet side of the physics. Only the physics .cpp files include this header.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/physics_world.h"
+
+namespace roam::platform {
+class CharacterJoint;
+class Collider;
+class RigidBody;
+class WheelCollider;
+class World;
+}  // namespace roam::platform
+
+namespace roam::platform::detail {
+
+inline btVector3 ToBt(Vec3 v) {
+  return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+  return Vec3(static_cast<float>(v.x()), static_cast<float>(v.y()), static_cast<float>(v.z()));
+}
+inline btQuaternion ToBt(Quat q) {
+  return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+  return Quat(static_cast<float>(q.x()), static_cast<float>(q.y()), static_cast<float>(q.z()),
+              static_cast<float>(q.w()));
+}
+inline btTransform ToBt(Vec3 p, Quat q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
+inline btTransform Translation(const btVector3& v) {
+  return btTransform(btQuaternion::getIdentity(), v);
+}
+
+// What a Bullet collision object stands for (its user index says which pointer is set).
+enum class ObjectKind { Body = 1, Collider = 2 };
+
+struct BodyRecord;
+
+struct ColliderRecord {
+  Collider* collider = nullptr;
+  WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
+  std::uint64_t id = 0;
+
+  // What is built now.
+  bool built = false;
+  ShapeSpec spec;
+  Vec3 scale{1, 1, 1};
+  bool trigger = false;
+  float friction = 0.6f;
+  float bounciness = 0;
+  int layer = 0;
+  BodyRecord* body = nullptr;  // the body this collider is part of, or follows (triggers)
+  int childIndex = -1;         // in the body's compound, for solid colliders on a body
+  btTransform localInBody = btTransform::getIdentity();  // collider frame in the body
+                                                         // object's frame (world units)
+
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionShape> innerShape;  // e.g. the mesh a scaled wrapper holds
+  std::vector<btVector3> meshVertices;
+  std::vector<int> meshIndices;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<float> heightData;
+  btTransform shapeOffset = btTransform::getIdentity();  // shape frame in the collider frame
+
+  // Own collision object: static colliders and triggers.
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+  Vec3 lastPosition;  // world pose of the collider's object when last placed
+  Quat lastRotation;
+  bool placed = false;
+};
+
+struct BodyRecord {
+  RigidBody* rb = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> emptyShape;
+  std::vector<ColliderRecord*> solids;    // compound children, in order
+  std::vector<ColliderRecord*> triggers;  // trigger colliders that follow the body
+  std::vector<ColliderRecord*> wheels;
+  bool shapeDirty = true;
+  bool inWorld = false;
+
+  // Applied settings.
+  bool kinematic = false;
+  bool hasSolids = false;
+  float mass = 1;
+  int layer = 0;
+  int constraints = 0;
+  bool ccd = false;
+  bool useGravity = true;
+  Vec3 com;  // centre of mass in the object frame (world units, object axes)
+  Vec3 inertia{1, 1, 1};
+  float totalVolume = 0;
+
+  // The object's world pose as last written or read.
+  Vec3 lastPosition;
+  Quat lastRotation;
+  Vec3 lastScale{1, 1, 1};
+  bool placed = false;
+  // Kinematic sweep over this step's substeps.
+  bool sweeping = false;
+  btTransform sweepFrom;
+  btTransform sweepTo;
+  bool writeBackTarget = false;  // a kinematic MovePosition/MoveRotation: transform follows
+  Vec3 targetPosition;
+  Quat targetRotation;
+
+  // Forces spread over the step.
+  btVector3 stepForce{0, 0, 0};
+  btVector3 stepTorque{0, 0, 0};
+
+  btVector3 preVelocity{0, 0, 0};  // before the current substep, for impact speeds
+  btVector3 preOrigin{0, 0, 0};
+  float ccdRadius = 0;  // sphere swept along the motion of a fast body
+  int depth = 0;
+};
+
+struct JointRecord {
+  CharacterJoint* joint = nullptr;
+  std::uint64_t id = 0;
+  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  BodyRecord* bodyA = nullptr;
+  BodyRecord* bodyB = nullptr;
+  // Settings the constraint was built with.
+  Vec3 anchor;
+  Vec3 axis;
+  Vec3 swingAxis;
+  std::array<float, 4> limits{};
+  btVector3 pivotInB{0, 0, 0};
+};
+
+// One touching (or nearly touching) pair of colliders, a < b by id.
+struct PairState {
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool trigger = false;
+  bool active = false;           // Begin/Enter was reported
+  bool inManifold = false;       // had points in the last substep
+  bool touchingSubstep = false;  // touched in the last substep
+  bool touchedThisStep = false;
+  bool hasCandidate = false;
+  btVector3 candidateVelocity{0, 0, 0};  // a's minus b's velocity before the approach
+  btVector3 relativeVelocity{0, 0, 0};   // taken when the touch began
+  btVector3 impulse{0, 0, 0};            // on a, this step
+  std::vector<ContactPoint> contacts;    // a's view, last touching substep
+};
+
+// A callback to deliver, with everything it needs copied out of the records.
+struct ContactEvent {
+  enum class Type { Begin, Stay, End, Enter, StayTrigger, Leave };
+  Type type;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  RigidBody* bodyA = nullptr;
+  RigidBody* bodyB = nullptr;
+  Vec3 relativeVelocity;               // a's minus b's
+  Vec3 impulse;                        // on a
+  std::vector<ContactPoint> contacts;  // a's view
+};
+
+class OverlapFilter;
+
+class PhysicsScene {
+ public:
+  explicit PhysicsScene(World& world);
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  // Registration from the components' OnEnable/OnDisable.
+  void Add(Collider& collider);
+  void Remove(Collider& collider);
+  void Add(RigidBody& body);
+  void Remove(RigidBody& body);
+  void Add(CharacterJoint& joint);
+  void Remove(CharacterJoint& joint);
+
+  void Step(float dt);
+  void BeginUnload();
+  void EndUnload();
+
+  // Settings
+  Vec3 gravity;
+  std::array<std::uint32_t, 32> layerMasks{};
+  bool queriesHitTriggers = false;
+  float maxSubstep = 0.005f;
+  long long stepCount = 0;
+  double simulatedTime = 0;
+  float lastStep = 0.02f;
+  void LayersChanged();
+
+  // Queries (physics_queries.cpp)
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+               QueryTriggers triggers, RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                     std::uint32_t mask, QueryTriggers triggers);
+  std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                       QueryTriggers triggers);
+  void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
+                              std::uint32_t mask) const;
+  // Makes sure colliders added since the last step are in the simulation.
+  void PrepareQuery();
+  // The closest solid (or trigger) hit between two points, leaving out one body's colliders.
+  bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
+                  const BodyRecord* exclude, ColliderRecord** collider, btVector3* point,
+                  btVector3* normal, float* fraction);
+  // World bounds of a collider as placed in the simulation.
+  static bool Bounds(const ColliderRecord& record, btVector3& min, btVector3& max);
+
+  // Record look-ups for the components.
+  static ColliderRecord* RecordOf(const Collider& collider);
+  static BodyRecord* RecordOf(const RigidBody& body);
+  static JointRecord* RecordOf(const CharacterJoint& joint);
+  void ComputeMassProperties(BodyRecord& record);
+
+  World& world() const { return *world_; }
+  btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
+
+  // The collider a Bullet object (and compound child index) stands for.
+  static ColliderRecord* ColliderAt(const btCollisionObject* object, int childIndex);
+  static BodyRecord* BodyOf(const btCollisionObject* object);
+  static RigidBody* AttachedBody(const Collider& collider);
+
+ private:
+  friend class OverlapFilter;
+
+  // physics_scene.cpp: keeping Bullet in step with the scene.
+  void Sync();
+  void SyncCollider(ColliderRecord& record);
+  void BuildCollider(ColliderRecord& record, BodyRecord* body);
+  void ReleaseCollider(ColliderRecord& record);
+  void PlaceOwnObject(ColliderRecord& record, bool force);
+  void CreateBody(BodyRecord& record);
+  void PlaceNewBody(BodyRecord& record);
+  void SyncBody(BodyRecord& record);
+  void RebuildBodyShape(BodyRecord& record);
+  void AddBodyToWorld(BodyRecord& record);
+  void RemoveBodyFromWorld(BodyRecord& record);
+  void ApplyPendingForces(BodyRecord& record);
+  void SyncJoints();
+  void ReleaseJoint(JointRecord& record);
+  void Substep(float h, int index, int count);
+  void WriteBack();
+  void ProjectJoints();
+  void ClampFastMotion(BodyRecord& record);
+  void WakeInBox(const btVector3& min, const btVector3& max);
+  void RefreshProxy(btCollisionObject& object);
+  btTransform BodyObjectTransform(const BodyRecord& record) const;
+  void UpdateFollowers(BodyRecord& record);
+
+  // physics_wheels.cpp
+  void UpdateSprungMasses(BodyRecord& record);
+  void StepWheels(BodyRecord& record, float h);
+  void StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h);
+
+  // physics_contacts.cpp
+  void ScanManifolds();
+  void FinishStepContacts(std::vector<ContactEvent>& events);
+  void EndPairsOf(ColliderRecord& record);
+  void Deliver(std::vector<ContactEvent>& events);
+  void DeliverOne(const ContactEvent& event);
+  void FlushDeferred();
+
+  World* world_;
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<OverlapFilter> filter_;
+
+  std::uint64_t nextId_ = 1;
+  // Records in creation order (by id); entries are null once removed, compacted per step.
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  bool needsCompaction_ = false;
+  bool structureDirty_ = true;
+
+  std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs_;
+  bool dispatching_ = false;
+  bool unloading_ = false;
+  std::vector<ContactEvent> deferred_;
+};
+
+}  // namespace roam::platform::detail

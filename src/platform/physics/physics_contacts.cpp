@@ -1,0 +1,241 @@
+// Contact and trigger bookkeeping: which pairs of colliders touch, when a touch begins and
+// ends, and delivering the callbacks to the components of both sides.
+
+#include <algorithm>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/detail/physics_scene.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
+
+namespace roam::platform::detail {
+namespace {
+
+// Solid colliders count as touching within this distance, so a resting body does not
+// flicker between touching and not; triggers need a true overlap.
+constexpr float kContactSlop = 0.01f;
+
+btVector3 PreVelocity(const ColliderRecord* record) {
+  if (record->body && record->body->body) return record->body->preVelocity;
+  return btVector3(0, 0, 0);
+}
+
+RigidBody* BodyComponent(const ColliderRecord* record) {
+  return record->body ? record->body->rb : nullptr;
+}
+
+}  // namespace
+
+void PhysicsScene::ScanManifolds() {
+  for (auto& [key, pair] : pairs_) {
+    pair.inManifold = false;
+  }
+  std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<ContactPoint>> touching;
+  const int manifolds = dispatcher_->getNumManifolds();
+  for (int m = 0; m < manifolds; ++m) {
+    const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+    const int points = manifold->getNumContacts();
+    if (points == 0) continue;
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    for (int p = 0; p < points; ++p) {
+      const btManifoldPoint& point = manifold->getContactPoint(p);
+      ColliderRecord* c0 = ColliderAt(o0, point.m_index0);
+      ColliderRecord* c1 = ColliderAt(o1, point.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool swapped = c1->id < c0->id;
+      ColliderRecord* a = swapped ? c1 : c0;
+      ColliderRecord* b = swapped ? c0 : c1;
+      const auto key = std::make_pair(a->id, b->id);
+      auto [it, created] = pairs_.try_emplace(key);
+      PairState& pair = it->second;
+      if (created) {
+        pair.a = a;
+        pair.b = b;
+        pair.trigger = a->trigger || b->trigger;
+      }
+      pair.inManifold = true;
+      const float distance = static_cast<float>(point.getDistance());
+      if (distance < (pair.trigger ? 0.0f : kContactSlop)) {
+        // The normal on B points from B toward A; seen from a it points from b toward a.
+        const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+        ContactPoint contact;
+        contact.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+        contact.normal = FromBt(normal);
+        contact.separation = distance;
+        touching[key].push_back(contact);
+        if (!pair.trigger) pair.impulse += normal * point.getAppliedImpulse();
+      }
+    }
+  }
+  for (auto& [key, pair] : pairs_) {
+    auto found = touching.find(key);
+    const bool touchingNow = found != touching.end();
+    const btVector3 relative = PreVelocity(pair.a) - PreVelocity(pair.b);
+    if (touchingNow) {
+      if (!pair.touchingSubstep && !pair.active && !pair.touchedThisStep) {
+        // The velocities from before the solver first acted on this pair.
+        pair.relativeVelocity = pair.hasCandidate ? pair.candidateVelocity : relative;
+      }
+      pair.touchedThisStep = true;
+      pair.contacts = std::move(found->second);
+      pair.hasCandidate = false;
+    } else if (pair.inManifold) {
+      pair.candidateVelocity = relative;
+      pair.hasCandidate = true;
+    } else {
+      pair.hasCandidate = false;
+    }
+    pair.touchingSubstep = touchingNow;
+  }
+}
+
+void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    PairState& pair = it->second;
+    ContactEvent event;
+    event.a = pair.a->collider;
+    event.b = pair.b->collider;
+    event.bodyA = BodyComponent(pair.a);
+    event.bodyB = BodyComponent(pair.b);
+    event.relativeVelocity = FromBt(pair.relativeVelocity);
+    event.impulse = FromBt(pair.impulse);
+    bool emit = true;
+    if (pair.touchedThisStep) {
+      event.type = pair.active
+                       ? (pair.trigger ? ContactEvent::Type::StayTrigger : ContactEvent::Type::Stay)
+                       : (pair.trigger ? ContactEvent::Type::Enter : ContactEvent::Type::Begin);
+      event.contacts = pair.contacts;
+      pair.active = true;
+    } else if (pair.active) {
+      event.type = pair.trigger ? ContactEvent::Type::Leave : ContactEvent::Type::End;
+      pair.active = false;
+    } else {
+      emit = false;
+    }
+    if (emit) events.push_back(std::move(event));
+    pair.touchedThisStep = false;
+    pair.impulse = btVector3(0, 0, 0);
+    if (!pair.active && !pair.inManifold) {
+      it = pairs_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void PhysicsScene::EndPairsOf(ColliderRecord& record) {
+  std::vector<ContactEvent> events;
+  for (auto it = pairs_.begin(); it != pairs_.end();) {
+    PairState& pair = it->second;
+    if (pair.a != &record && pair.b != &record) {
+      ++it;
+      continue;
+    }
+    if (pair.active) {
+      ContactEvent event;
+      event.type = pair.trigger ? ContactEvent::Type::Leave : ContactEvent::Type::End;
+      event.a = pair.a->collider;
+      event.b = pair.b->collider;
+      event.bodyA = BodyComponent(pair.a);
+      event.bodyB = BodyComponent(pair.b);
+      event.relativeVelocity = FromBt(pair.relativeVelocity);
+      events.push_back(std::move(event));
+    }
+    it = pairs_.erase(it);
+  }
+  if (!events.empty()) Deliver(events);
+}
+
+void PhysicsScene::Deliver(std::vector<ContactEvent>& events) {
+  if (unloading_) return;
+  if (dispatching_) {
+    for (auto& e : events) deferred_.push_back(std::move(e));
+    return;
+  }
+  dispatching_ = true;
+  for (const ContactEvent& event : events) DeliverOne(event);
+  FlushDeferred();
+  dispatching_ = false;
+}
+
+void PhysicsScene::FlushDeferred() {
+  // Callbacks may end more contacts (a coin switched off while a car touches it); those
+  // are told after the current ones, in order.
+  while (!deferred_.empty()) {
+    std::vector<ContactEvent> batch = std::move(deferred_);
+    deferred_.clear();
+    for (const ContactEvent& event : batch) DeliverOne(event);
+  }
+}
+
+namespace {
+
+// The components that hear of a collider's contacts: those on its object and, when its
+// rigid body sits on a parent, those on the body's object.
+std::vector<Component*> Receivers(Collider& collider, RigidBody* body) {
+  std::vector<Component*> receivers = collider.object().Components();
+  if (body && &body->object() != &collider.object()) {
+    const auto& more = body->object().Components();
+    receivers.insert(receivers.end(), more.begin(), more.end());
+  }
+  return receivers;
+}
+
+Collision MakeCollision(Collider& self, Collider& other, RigidBody* otherBody, Vec3 relative,
+                        Vec3 impulse, const std::vector<ContactPoint>& contacts, bool flip) {
+  Collision collision;
+  collision.collider = &other;
+  collision.rigidBody = otherBody;
+  collision.object = otherBody ? &otherBody->object() : &other.object();
+  collision.thisCollider = &self;
+  collision.relativeVelocity = flip ? -relative : relative;
+  collision.impulse = flip ? -impulse : impulse;
+  collision.contacts = contacts;
+  if (flip) {
+    for (ContactPoint& c : collision.contacts) c.normal = -c.normal;
+  }
+  return collision;
+}
+
+}  // namespace
+
+void PhysicsScene::DeliverOne(const ContactEvent& event) {
+  using Type = ContactEvent::Type;
+  const bool trigger =
+      event.type == Type::Enter || event.type == Type::StayTrigger || event.type == Type::Leave;
+  for (int side = 0; side < 2; ++side) {
+    Collider& self = side == 0 ? *event.a : *event.b;
+    Collider& other = side == 0 ? *event.b : *event.a;
+    RigidBody* selfBody = side == 0 ? event.bodyA : event.bodyB;
+    RigidBody* otherBody = side == 0 ? event.bodyB : event.bodyA;
+    const std::vector<Component*> receivers = Receivers(self, selfBody);
+    if (trigger) {
+      for (Component* c : receivers) {
+        if (!c->IsLive() || !c->HasStarted()) continue;
+        if (event.type == Type::Enter) {
+          c->OnTriggerEnter(other);
+        } else if (event.type == Type::StayTrigger) {
+          c->OnTriggerStay(other);
+        } else {
+          c->OnTriggerLeave(other);
+        }
+      }
+      continue;
+    }
+    const Collision collision = MakeCollision(self, other, otherBody, event.relativeVelocity,
+                                              event.impulse, event.contacts, side == 1);
+    for (Component* c : receivers) {
+      if (!c->IsLive() || !c->HasStarted()) continue;
+      if (event.type == Type::Begin) {
+        c->OnCollisionBegin(collision);
+      } else if (event.type == Type::Stay) {
+        c->OnCollisionStay(collision);
+      } else {
+        c->OnCollisionEnd(collision);
+      }
+    }
+  }
+}
+
+}  // namespace roam::platform::detail

@@ -1,0 +1,482 @@
+// Ray casts, sphere overlaps and the static triangles for navigation.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/collider.h"
+#include "platform/physics/detail/physics_scene.h"
+#include "platform/physics/height_field_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
+
+namespace roam::platform::detail {
+namespace {
+
+// An endless ray is cast this far (metres), which keeps hit points exact to a millimetre.
+constexpr float kLongestRay = 10000.0f;
+
+struct RayFilter {
+  std::uint32_t mask = 0;
+  bool triggers = false;
+  const BodyRecord* exclude = nullptr;
+
+  bool Object(const btCollisionObject* object) const {
+    if (const BodyRecord* body = PhysicsScene::BodyOf(object)) {
+      return body != exclude && body->hasSolids;
+    }
+    if (object->getUserIndex() != static_cast<int>(ObjectKind::Collider)) return false;
+    return Collider(static_cast<const ColliderRecord*>(object->getUserPointer()));
+  }
+  bool Collider(const ColliderRecord* record) const {
+    if (!record) return false;
+    if (exclude && record->body == exclude) return false;
+    if (record->trigger && !triggers) return false;
+    return (mask >> record->layer) & 1u;
+  }
+};
+
+int ChildIndex(const btCollisionWorld::LocalRayResult& result) {
+  return result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
+}
+
+// True when the point lies inside the collider's (convex) shape: a ray starting there does
+// not hit it.
+bool StartsInside(const ColliderRecord& record, const btCollisionObject* object,
+                  const btVector3& point) {
+  if (!record.shape || !record.shape->isConvex()) return false;
+  btTransform frame = object->getWorldTransform();
+  if (const BodyRecord* body = PhysicsScene::BodyOf(object)) {
+    frame = frame * body->compound->getChildTransform(record.childIndex);
+  }
+  const btVector3 local = frame.invXform(point);
+  btVector3 min, max;
+  record.shape->getAabb(btTransform::getIdentity(), min, max);
+  const btScalar eps = 1e-4f;
+  if (local.x() < min.x() - eps || local.y() < min.y() - eps || local.z() < min.z() - eps ||
+      local.x() > max.x() + eps || local.y() > max.y() + eps || local.z() > max.z() + eps) {
+    return false;
+  }
+  const auto* convex = static_cast<const btConvexShape*>(record.shape.get());
+  switch (convex->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      return local.length() <= static_cast<const btSphereShape*>(convex)->getRadius() + eps;
+    case BOX_SHAPE_PROXYTYPE:
+      return true;  // inside the bounds of a box is inside the box
+    default: {
+      // A point is inside a convex shape when its support in every direction lies beyond it;
+      // check the axis directions and diagonals.
+      static const btVector3 directions[] = {
+          {1, 0, 0},  {-1, 0, 0}, {0, 1, 0},  {0, -1, 0},  {0, 0, 1},   {0, 0, -1},  {1, 1, 1},
+          {-1, 1, 1}, {1, -1, 1}, {1, 1, -1}, {-1, -1, 1}, {-1, 1, -1}, {1, -1, -1}, {-1, -1, -1}};
+      for (const btVector3& d : directions) {
+        const btVector3 n = d.normalized();
+        if (convex->localGetSupportingVertex(n).dot(n) < local.dot(n) - eps) return false;
+      }
+      return true;
+    }
+  }
+}
+
+// Bullet's ray test against convex shapes stops within a few millimetres of the surface;
+// boxes and spheres, the shapes most rays meet, are hit exactly here.
+void RefineHit(const ColliderRecord& record, const btCollisionObject* object, const btVector3& from,
+               const btVector3& to, btScalar& fraction, btVector3& normal) {
+  if (!record.shape) return;
+  const int type = record.shape->getShapeType();
+  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return;
+  btTransform frame = object->getWorldTransform();
+  if (const BodyRecord* body = PhysicsScene::BodyOf(object)) {
+    if (record.childIndex < 0) return;
+    frame = frame * body->compound->getChildTransform(record.childIndex);
+  }
+  const btVector3 a = frame.invXform(from);
+  const btVector3 d = frame.invXform(to) - a;
+  if (type == SPHERE_SHAPE_PROXYTYPE) {
+    const btScalar r = static_cast<const btSphereShape*>(record.shape.get())->getRadius();
+    const btScalar qa = d.dot(d), qb = 2 * a.dot(d), qc = a.dot(a) - r * r;
+    const btScalar disc = qb * qb - 4 * qa * qc;
+    if (qa <= 0 || disc < 0) return;
+    const btScalar t = (-qb - std::sqrt(disc)) / (2 * qa);
+    if (t < 0 || t > 1) return;
+    fraction = t;
+    normal = frame.getBasis() * (a + d * t).normalized();
+    return;
+  }
+  const btVector3 half =
+      static_cast<const btBoxShape*>(record.shape.get())->getHalfExtentsWithMargin();
+  btScalar enter = 0, leave = 1;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-12f) {
+      if (a[i] < -half[i] || a[i] > half[i]) return;
+      continue;
+    }
+    btScalar t0 = (-half[i] - a[i]) / d[i];
+    btScalar t1 = (half[i] - a[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    if (t0 > enter) {
+      enter = t0;
+      axis = i;
+    }
+    leave = std::min(leave, t1);
+    if (enter > leave) return;
+  }
+  if (axis < 0) return;  // starts inside
+  btVector3 n(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1 : 1;
+  fraction = enter;
+  normal = frame.getBasis() * n;
+}
+
+class ClosestRay : public btCollisionWorld::RayResultCallback {
+ public:
+  ClosestRay(const RayFilter& filter, const btVector3& from, const btVector3& to)
+      : filter_(filter), from_(from), to_(to) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    ColliderRecord* record = PhysicsScene::ColliderAt(result.m_collisionObject, ChildIndex(result));
+    if (!filter_.Collider(record)) return m_closestHitFraction;
+    if (result.m_hitFraction <= 1e-6f && StartsInside(*record, result.m_collisionObject, from_)) {
+      return m_closestHitFraction;
+    }
+    btScalar fraction = result.m_hitFraction;
+    btVector3 n = normalInWorld ? result.m_hitNormalLocal
+                                : result.m_collisionObject->getWorldTransform().getBasis() *
+                                      result.m_hitNormalLocal;
+    RefineHit(*record, result.m_collisionObject, from_, to_, fraction, n);
+    if (fraction >= m_closestHitFraction) return m_closestHitFraction;
+    m_closestHitFraction = fraction;
+    m_collisionObject = result.m_collisionObject;
+    collider = record;
+    normal = n;
+    return m_closestHitFraction;
+  }
+
+  ColliderRecord* collider = nullptr;
+  btVector3 normal{0, 1, 0};
+
+ private:
+  RayFilter filter_;
+  btVector3 from_;
+  btVector3 to_;
+};
+
+class AllRay : public btCollisionWorld::RayResultCallback {
+ public:
+  struct Hit {
+    ColliderRecord* collider;
+    btScalar fraction;
+    btVector3 normal;
+  };
+
+  AllRay(const RayFilter& filter, const btVector3& from, const btVector3& to)
+      : filter_(filter), from_(from), to_(to) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
+    ColliderRecord* record = PhysicsScene::ColliderAt(result.m_collisionObject, ChildIndex(result));
+    if (!filter_.Collider(record)) return m_closestHitFraction;
+    if (result.m_hitFraction <= 1e-6f && StartsInside(*record, result.m_collisionObject, from_)) {
+      return m_closestHitFraction;
+    }
+    btVector3 normal = normalInWorld ? result.m_hitNormalLocal
+                                     : result.m_collisionObject->getWorldTransform().getBasis() *
+                                           result.m_hitNormalLocal;
+    btScalar fraction = result.m_hitFraction;
+    RefineHit(*record, result.m_collisionObject, from_, to_, fraction, normal);
+    for (Hit& hit : hits) {
+      if (hit.collider == record) {
+        if (fraction < hit.fraction) {
+          hit.fraction = fraction;
+          hit.normal = normal;
+        }
+        return m_closestHitFraction;
+      }
+    }
+    hits.push_back({record, fraction, normal});
+    m_collisionObject = result.m_collisionObject;
+    return m_closestHitFraction;  // stays 1: keep going
+  }
+
+  std::vector<Hit> hits;
+
+ private:
+  RayFilter filter_;
+  btVector3 from_;
+  btVector3 to_;
+};
+
+RaycastHit MakeHit(ColliderRecord& record, const btVector3& from, const btVector3& to,
+                   btScalar fraction, const btVector3& normal) {
+  RaycastHit hit;
+  hit.point = FromBt(from.lerp(to, fraction));
+  hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : btVector3(0, 1, 0));
+  hit.distance = static_cast<float>((to - from).length() * fraction);
+  hit.collider = record.collider;
+  hit.rigidBody = record.body ? record.body->rb : nullptr;
+  hit.object = hit.rigidBody ? &hit.rigidBody->object() : &record.collider->object();
+  return hit;
+}
+
+bool TriggersWanted(QueryTriggers triggers, bool global) {
+  return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && global);
+}
+
+}  // namespace
+
+bool PhysicsScene::RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask,
+                              bool triggers, const BodyRecord* exclude, ColliderRecord** collider,
+                              btVector3* point, btVector3* normal, float* fraction) {
+  RayFilter filter{mask, triggers, exclude};
+  ClosestRay callback(filter, from, to);
+  dynamics_->rayTest(from, to, callback);
+  if (!callback.collider) return false;
+  *collider = callback.collider;
+  *point = from.lerp(to, callback.m_closestHitFraction);
+  *normal = callback.normal.length2() > 0 ? callback.normal.normalized() : btVector3(0, 1, 0);
+  *fraction = static_cast<float>(callback.m_closestHitFraction);
+  return true;
+}
+
+void PhysicsScene::ClampFastMotion(BodyRecord& record) {
+  btRigidBody& body = *record.body;
+  const btVector3 from = record.preOrigin;
+  const btVector3 to = body.getWorldTransform().getOrigin();
+  const btVector3 motion = to - from;
+  if (!(record.ccdRadius > 0) || motion.length2() < record.ccdRadius * record.ccdRadius) return;
+  // Sweep a sphere inside the body along its motion; stop the body where the sphere first
+  // touches something solid, keeping its velocity, so the next substep meets the contact.
+  struct Sweep : btCollisionWorld::ClosestConvexResultCallback {
+    Sweep(const btVector3& a, const btVector3& b) : ClosestConvexResultCallback(a, b) {}
+    RayFilter filter;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool world) override {
+      if (!filter.Collider(PhysicsScene::ColliderAt(
+              result.m_hitCollisionObject,
+              result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1))) {
+        return m_closestHitFraction;
+      }
+      const btVector3 n = world ? result.m_hitNormalLocal
+                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                      result.m_hitNormalLocal;
+      if (n.dot(m_convexToWorld - m_convexFromWorld) >= 0) return m_closestHitFraction;
+      return ClosestConvexResultCallback::addSingleResult(result, world);
+    }
+  } sweep(from, to);
+  sweep.filter = RayFilter{layerMasks[static_cast<std::size_t>(record.layer)], false, &record};
+  btSphereShape sphere(record.ccdRadius);
+  const btQuaternion rotation = body.getWorldTransform().getRotation();
+  dynamics_->convexSweepTest(&sphere, btTransform(rotation, from), btTransform(rotation, to),
+                             sweep);
+  if (!sweep.hasHit()) return;
+  btTransform clamped = body.getWorldTransform();
+  clamped.setOrigin(from + motion * sweep.m_closestHitFraction);
+  body.setWorldTransform(clamped);
+  body.setInterpolationWorldTransform(clamped);
+}
+
+bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
+                           QueryTriggers triggers, RaycastHit* hit) {
+  const Vec3 d = direction.Normalized();
+  if (d == Vec3() || !(maxDistance > 0)) return false;
+  PrepareQuery();
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + d * length);
+  RayFilter filter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
+  ClosestRay callback(filter, from, to);
+  dynamics_->rayTest(from, to, callback);
+  if (!callback.collider) return false;
+  if (hit)
+    *hit = MakeHit(*callback.collider, from, to, callback.m_closestHitFraction, callback.normal);
+  return true;
+}
+
+std::vector<RaycastHit> PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
+                                                 std::uint32_t mask, QueryTriggers triggers) {
+  std::vector<RaycastHit> result;
+  const Vec3 d = direction.Normalized();
+  if (d == Vec3() || !(maxDistance > 0)) return result;
+  PrepareQuery();
+  const float length = std::min(maxDistance, kLongestRay);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + d * length);
+  RayFilter filter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
+  AllRay callback(filter, from, to);
+  dynamics_->rayTest(from, to, callback);
+  std::sort(callback.hits.begin(), callback.hits.end(), [](const auto& a, const auto& b) {
+    return a.fraction != b.fraction ? a.fraction < b.fraction : a.collider->id < b.collider->id;
+  });
+  for (const auto& h : callback.hits) {
+    result.push_back(MakeHit(*h.collider, from, to, h.fraction, h.normal));
+  }
+  return result;
+}
+
+std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                                   QueryTriggers triggers) {
+  std::vector<Collider*> result;
+  if (!(radius >= 0)) return result;
+  PrepareQuery();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(Translation(ToBt(center)));
+
+  struct Overlaps : btCollisionWorld::ContactResultCallback {
+    RayFilter filter;
+    const btCollisionObject* probe = nullptr;
+    std::vector<ColliderRecord*> found;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
+                             int /*part0*/, int index0, const btCollisionObjectWrapper* wrap1,
+                             int /*part1*/, int index1) override {
+      if (point.getDistance() > 0) return 0;
+      const bool firstIsProbe = wrap0->getCollisionObject() == probe;
+      const btCollisionObject* other =
+          firstIsProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+      ColliderRecord* record = PhysicsScene::ColliderAt(other, firstIsProbe ? index1 : index0);
+      if (!filter.Collider(record)) return 0;
+      if (std::find(found.begin(), found.end(), record) == found.end()) found.push_back(record);
+      return 0;
+    }
+  } callback;
+  callback.filter = RayFilter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
+  callback.probe = &probe;
+  dynamics_->contactTest(&probe, callback);
+  std::sort(callback.found.begin(), callback.found.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  for (ColliderRecord* record : callback.found) result.push_back(record->collider);
+  return result;
+}
+
+// --- static triangles -------------------------------------------------------------------
+
+namespace {
+
+void AddBox(const Transform& t, Vec3 center, Vec3 half, std::vector<Vec3>& vertices,
+            std::vector<int>& indices) {
+  // Faces with their normal n and two tangents a, b such that a × b = n, so each triangle's
+  // (v1 − v0) × (v2 − v0) points out of the box.
+  struct Face {
+    Vec3 n, a, b;
+  };
+  static const Face faces[] = {
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}}};
+  for (const Face& f : faces) {
+    const Vec3 c = center + Scale(f.n, half);
+    const Vec3 a = Scale(f.a, half);
+    const Vec3 b = Scale(f.b, half);
+    const int base = static_cast<int>(vertices.size());
+    vertices.push_back(t.TransformPoint(c - a - b));
+    vertices.push_back(t.TransformPoint(c + a - b));
+    vertices.push_back(t.TransformPoint(c - a + b));
+    vertices.push_back(t.TransformPoint(c + a + b));
+    indices.insert(indices.end(), {base, base + 1, base + 2, base + 1, base + 3, base + 2});
+  }
+}
+
+}  // namespace
+
+void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
+                                          std::uint32_t mask) const {
+  for (const auto& slot : colliders_) {
+    if (!slot || slot->wheel) continue;
+    const Collider& collider = *slot->collider;
+    if (!collider.IsLive() || collider.isTrigger) continue;
+    if (!((mask >> collider.object().Layer()) & 1u)) continue;
+    ShapeSpec spec;
+    collider.DescribeShape(spec);
+    if (!spec.alwaysStatic) {
+      if (const RigidBody* body = AttachedBody(collider); body && !body->isKinematic) continue;
+    }
+    const Transform& t = collider.object().transform;
+    const Vec3 c = collider.center;
+    switch (spec.kind) {
+      case ShapeSpec::Kind::Box:
+        AddBox(t, c, spec.halfExtents, vertices, indices);
+        break;
+      case ShapeSpec::Kind::Sphere:
+        AddBox(t, c, Vec3(spec.radius, spec.radius, spec.radius), vertices, indices);
+        break;
+      case ShapeSpec::Kind::Capsule: {
+        Vec3 half(spec.radius, spec.radius, spec.radius);
+        const float along = 0.5f * spec.height;
+        if (spec.direction == 0) half.x = along;
+        if (spec.direction == 1) half.y = along;
+        if (spec.direction == 2) half.z = along;
+        AddBox(t, c, half, vertices, indices);
+        break;
+      }
+      case ShapeSpec::Kind::ConvexMesh:
+      case ShapeSpec::Kind::TriangleMesh: {
+        const int base = static_cast<int>(vertices.size());
+        const int count = static_cast<int>(spec.vertices->size());
+        for (const Vec3& v : *spec.vertices) vertices.push_back(t.TransformPoint(v));
+        const auto& ix = *spec.indices;
+        for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
+          if (ix[i] < 0 || ix[i + 1] < 0 || ix[i + 2] < 0 || ix[i] >= count || ix[i + 1] >= count ||
+              ix[i + 2] >= count) {
+            continue;
+          }
+          indices.insert(indices.end(), {base + ix[i], base + ix[i + 1], base + ix[i + 2]});
+        }
+        break;
+      }
+      case ShapeSpec::Kind::HeightField: {
+        if (spec.countX < 2 || spec.countZ < 2) break;
+        const int base = static_cast<int>(vertices.size());
+        for (int j = 0; j < spec.countZ; ++j) {
+          for (int i = 0; i < spec.countX; ++i) {
+            const float h = (*spec.heights)[static_cast<std::size_t>(j * spec.countX + i)];
+            vertices.push_back(t.TransformPoint(c + Vec3(static_cast<float>(i) * spec.cellSize, h,
+                                                         static_cast<float>(j) * spec.cellSize)));
+          }
+        }
+        // The same split as the simulation's: the diagonal from (i + 1, j) to (i, j + 1).
+        for (int j = 0; j + 1 < spec.countZ; ++j) {
+          for (int i = 0; i + 1 < spec.countX; ++i) {
+            const int v00 = base + j * spec.countX + i;
+            const int v10 = v00 + 1;
+            const int v01 = v00 + spec.countX;
+            const int v11 = v01 + 1;
+            indices.insert(indices.end(), {v00, v01, v10, v10, v01, v11});
+          }
+        }
+        break;
+      }
+      case ShapeSpec::Kind::Plane: {
+        const Vec3 origin = t.TransformPoint(c);
+        const Quat r = t.Rotation();
+        const Vec3 u = r * Vec3::Right() * 1000.0f;
+        const Vec3 v = r * Vec3::Forward() * 1000.0f;
+        const int base = static_cast<int>(vertices.size());
+        vertices.push_back(origin - u - v);
+        vertices.push_back(origin - u + v);
+        vertices.push_back(origin + u - v);
+        vertices.push_back(origin + u + v);
+        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+        break;
+      }
+      case ShapeSpec::Kind::None:
+        break;
+    }
+  }
+}
+
+}  // namespace roam::platform::detail

@@ -1,0 +1,220 @@
+#include "platform/physics/physics_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "physics_fixture.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/height_field_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/plane_collider.h"
+#include "platform/physics/sphere_collider.h"
+
+namespace roam::platform {
+namespace {
+
+using testing::PhysicsFixture;
+
+// Walls 1 m thick across the +x axis, 5 m apart, on the given layers.
+void Walls(PhysicsFixture& f, std::initializer_list<int> layers) {
+  float x = 5;
+  for (int layer : layers) {
+    f.StaticBox("Wall" + std::to_string(layer), Vec3(x, 0, 0), Vec3(1, 4, 4), layer);
+    x += 5;
+  }
+}
+
+TEST(PhysicsQueryTest, RayMasksSelectLayers) {
+  PhysicsFixture f;
+  Walls(f, {5, 0, 3, 2});  // at x = 5, 10, 15, 20
+  struct Case {
+    std::uint32_t mask;
+    const char* first;  // "" for no hit
+    std::size_t all;
+  };
+  const Case cases[] = {
+      {9, "Wall0", 2},                      // layers 0 and 3
+      {1u << 3, "Wall3", 1},                // layer 3 only
+      {kDefaultRaycastLayers, "Wall5", 3},  // all but "Ignore Raycast" (2)
+      {kAllLayers, "Wall5", 4},
+      {1u << 7, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    RaycastHit hit;
+    const bool found = f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit, 100, c.mask);
+    EXPECT_EQ(found, c.first[0] != 0);
+    if (found) {
+      EXPECT_EQ(hit.collider->object().name, c.first);
+      EXPECT_EQ(hit.object, &hit.collider->object());
+    }
+    const auto all = f.physics.RaycastAll(Vec3(), Vec3(1, 0, 0), 100, c.mask);
+    EXPECT_EQ(all.size(), c.all);
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+      return a.distance < b.distance;
+    }));
+  }
+  RaycastHit hit;
+  ASSERT_TRUE(f.physics.Raycast(Vec3(), Vec3(2, 0, 0), hit, 100, 9));
+  EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.point.x, 9.5f, 1e-3f);
+  EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
+  EXPECT_FALSE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), 9.4f, 9));
+  EXPECT_TRUE(f.physics.Linecast(Vec3(), Vec3(9.6f, 0, 0), 9));
+  EXPECT_FALSE(f.physics.Linecast(Vec3(), Vec3(9.4f, 0, 0), 9));
+}
+
+TEST(PhysicsQueryTest, TriggersOnlyWhenAskedAndNotFromInside) {
+  PhysicsFixture f;
+  Object& zone = f.StaticBox("Zone", Vec3(5, 0, 0), Vec3(1, 1, 1));
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  f.StaticBox("Wall", Vec3(10, 0, 0), Vec3(1, 1, 1));
+  RaycastHit hit;
+  ASSERT_TRUE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Wall");
+  ASSERT_TRUE(
+      f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit, 100, kAllLayers, QueryTriggers::Collide));
+  EXPECT_EQ(hit.collider->object().name, "Zone");
+  f.physics.SetQueriesHitTriggers(true);
+  ASSERT_TRUE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Zone");
+  ASSERT_TRUE(
+      f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit, 100, kAllLayers, QueryTriggers::Ignore));
+  EXPECT_EQ(hit.collider->object().name, "Wall");
+
+  // A ray from inside a collider does not hit that collider (a probe inside the player's
+  // capsule sees past it).
+  Object& player = f.world.CreateObject("Player");
+  player.transform.SetPosition(Vec3(0, 0, 3));
+  player.AddComponent<CapsuleCollider>();
+  player.AddComponent<RigidBody>();
+  f.StaticBox("Floor", Vec3(0, -3, 3), Vec3(4, 1, 4));
+  ASSERT_TRUE(f.physics.Raycast(Vec3(0, 0, 3), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Floor");
+  ASSERT_TRUE(f.physics.Raycast(Vec3(0, 0, 0.5f), Vec3(0, 0, 1), hit));
+  EXPECT_EQ(hit.collider->object().name, "Player");
+  EXPECT_EQ(hit.rigidBody, player.GetComponent<RigidBody>());
+  EXPECT_NEAR(hit.point.z, 2.5f, 0.02f);
+}
+
+TEST(PhysicsQueryTest, RaysHitEveryKindOfShape) {
+  PhysicsFixture f;
+  f.world.CreateObject("Plane").AddComponent<PlaneCollider>();
+  Object& terrain = f.world.CreateObject("Terrain");
+  terrain.transform.SetPosition(Vec3(100, 0, 100));
+  auto& field = terrain.AddComponent<HeightFieldCollider>();
+  field.cellSize = 2;
+  std::vector<float> heights(5 * 5);
+  for (int j = 0; j < 5; ++j) {
+    for (int i = 0; i < 5; ++i)
+      heights[static_cast<std::size_t>(j * 5 + i)] = static_cast<float>(i);
+  }
+  field.SetHeights(5, 5, heights);
+  Object& ramp = f.world.CreateObject("Ramp");
+  ramp.transform.SetPosition(Vec3(-50, 0, 0));
+  ramp.AddComponent<MeshCollider>().SetMesh({{0, 0, 0}, {0, 2, 4}, {4, 0, 0}, {4, 2, 4}},
+                                            {0, 1, 2, 2, 1, 3});
+  Object& ball = f.world.CreateObject("Ball");
+  ball.transform.SetPosition(Vec3(50, 1, 0));
+  ball.transform.SetLocalScale(Vec3(2, 2, 2));
+  ball.AddComponent<SphereCollider>().radius = 0.5f;
+
+  RaycastHit hit;
+  ASSERT_TRUE(f.physics.Raycast(Vec3(3, 10, 3), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Plane");
+  EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+  // Height field: height rises 1 m per 2 m along x.
+  ASSERT_TRUE(f.physics.Raycast(Vec3(103, 10, 103), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Terrain");
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+  EXPECT_NEAR(field.HeightAtLocal(3, 3), 1.5f, 1e-5f);
+  ASSERT_TRUE(f.physics.Raycast(Vec3(-48, 10, 2), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Ramp");
+  EXPECT_NEAR(hit.point.y, 1, 1e-3f);
+  ASSERT_TRUE(f.physics.Raycast(Vec3(50, 10, 0), Vec3(0, -1, 0), hit));
+  EXPECT_EQ(hit.collider->object().name, "Ball");
+  EXPECT_NEAR(hit.point.y, 2, 1e-3f);  // radius 0.5 scaled by 2
+}
+
+TEST(PhysicsQueryTest, OverlapSphereFindsExactShapesByMask) {
+  PhysicsFixture f;
+  f.StaticBox("Near", Vec3(2, 0, 0), Vec3(1, 1, 1));
+  f.StaticBox("Corner", Vec3(1.6f, 1.6f, 1.6f), Vec3(1, 1, 1));  // its corner is 1.9 m away
+  f.StaticBox("Other", Vec3(-2, 0, 0), Vec3(1, 1, 1), 4);
+  RigidBody& body = f.DynamicBox("Body", Vec3(0, 0, 2));
+  body.useGravity = false;
+  auto names = [](const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (Collider* c : colliders) out.push_back(c->object().name);
+    return out;
+  };
+  EXPECT_EQ(names(f.physics.OverlapSphere(Vec3(), 1.6f)),
+            (std::vector<std::string>{"Near", "Other", "Body"}));
+  EXPECT_EQ(names(f.physics.OverlapSphere(Vec3(), 1.6f, 1u << 4)),
+            (std::vector<std::string>{"Other"}));
+  EXPECT_EQ(names(f.physics.OverlapSphere(Vec3(), 1.45f)), (std::vector<std::string>{}));
+}
+
+TEST(PhysicsQueryTest, RaysFollowMovedBodiesAfterAStep) {
+  PhysicsFixture f;
+  RigidBody& body = f.DynamicBox("Mover", Vec3(5, 0, 0));
+  body.useGravity = false;
+  RaycastHit hit;
+  ASSERT_TRUE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit));
+  EXPECT_NEAR(hit.point.x, 4.5f, 1e-3f);
+  body.transform().SetPosition(Vec3(8, 0, 0));
+  f.world.Frame(0.02f);
+  ASSERT_TRUE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), hit));
+  EXPECT_NEAR(hit.point.x, 7.5f, 1e-3f);
+  body.object().SetActive(false);
+  EXPECT_FALSE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0)));
+}
+
+TEST(PhysicsQueryTest, StaticTrianglesCoverWhatDoesNotMove) {
+  PhysicsFixture f;
+  f.StaticBox("Static", Vec3(0, 0, 0), Vec3(2, 2, 2));
+  f.DynamicBox("Dynamic", Vec3(10, 0, 0));
+  f.DynamicBox("Kinematic", Vec3(20, 0, 0)).isKinematic = true;
+  Object& zone = f.StaticBox("Zone", Vec3(30, 0, 0), Vec3(1, 1, 1));
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  f.StaticBox("OtherLayer", Vec3(40, 0, 0), Vec3(1, 1, 1), 6);
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+  f.physics.CollectStaticTriangles(vertices, indices, ~(1u << 6));
+  ASSERT_EQ(indices.size(), 2u * 12 * 3);  // two boxes
+  float minX = 1e9f, maxX = -1e9f;
+  for (const Vec3& v : vertices) {
+    minX = std::min(minX, v.x);
+    maxX = std::max(maxX, v.x);
+  }
+  EXPECT_NEAR(minX, -1, 1e-5f);
+  EXPECT_NEAR(maxX, 20.5f, 1e-5f);
+  // Every triangle faces out of its box.
+  for (std::size_t i = 0; i < 36; i += 3) {
+    const Vec3 a = vertices[static_cast<std::size_t>(indices[i])];
+    const Vec3 b = vertices[static_cast<std::size_t>(indices[i + 1])];
+    const Vec3 c = vertices[static_cast<std::size_t>(indices[i + 2])];
+    EXPECT_GT(Dot(Cross(b - a, c - a), (a + b + c) / 3), 0) << i;
+  }
+
+  PhysicsFixture g;
+  g.world.CreateObject("Sea floor").AddComponent<PlaneCollider>();
+  Object& terrain = g.world.CreateObject("Terrain");
+  terrain.AddComponent<HeightFieldCollider>().SetHeights(3, 4, std::vector<float>(12, 1.0f));
+  vertices.clear();
+  indices.clear();
+  g.physics.CollectStaticTriangles(vertices, indices);
+  ASSERT_EQ(indices.size(), (2u + 2 * 3 * 2) * 3);
+  EXPECT_NEAR(vertices[0].x, -1000, 1e-3f);
+  for (std::size_t i = 0; i < indices.size(); i += 3) {
+    const Vec3 a = vertices[static_cast<std::size_t>(indices[i])];
+    const Vec3 b = vertices[static_cast<std::size_t>(indices[i + 1])];
+    const Vec3 c = vertices[static_cast<std::size_t>(indices[i + 2])];
+    EXPECT_GT(Cross(b - a, c - a).y, 0) << "ground faces up: " << i;
+  }
+}
+
+}  // namespace
+}  // namespace roam::platform

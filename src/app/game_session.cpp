@@ -1,5 +1,7 @@
 #include "app/game_session.h"
 
+#include "platform/engine.h"
+
 namespace roam {
 
 using namespace roam::platform;
@@ -22,6 +24,7 @@ std::unique_ptr<World> StartGame(const std::string& worldName, const std::string
     return nullptr;
   }
   auto world = std::make_unique<World>(std::move(options));
+  InstallEngineServices(*world);
   world->SetScenes(definition->scenes);
   world->LoadSceneNow(definition->loadingScene);
   return world;

@@ -1,5 +1,6 @@
 #include "app/headless_play.h"
 
+#include <cmath>
 #include <iostream>
 #include <map>
 
@@ -19,7 +20,7 @@ int PlayHeadless(const PlayOptions& options, const Settings& settings, Log& log)
     return 2;
   }
   constexpr float kFrame = 1.0f / 60;
-  const auto frames = static_cast<long long>(options.seconds / kFrame);
+  const auto frames = std::llround(options.seconds / kFrame);
   for (long long i = 0; i < frames; ++i) world->Frame(kFrame);
 
   std::map<std::string, int> tags;

@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
 
   CLI::App app{"Roam: an open-world sandbox game. Walk, drive, fly, sail, tow cargo and race."};
   app.require_subcommand(0, 1);
+  app.fallthrough();  // the common options may also follow the command
   std::string configPath;
   std::string storePath;
   std::string logPath;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/world.h"
 
@@ -90,6 +91,9 @@ bool NavigationSystem::Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) {
 }
 
 void NavigationSystem::SceneLoaded() {
+  // A scene without agents may never ask for a path: build on the first query instead of
+  // making every load pay for it.
+  if (world_.FindComponents<NavMeshAgent>().empty()) return;
   Rebuild();
   emptyRetries_ = lastBuild_.triangles == 0 ? kEmptyRetryFrames : 0;
 }

@@ -31,7 +31,7 @@ bool PointerPressSystem::PressAt(Vec2 screenPoint) {
   const Ray ray = camera->ScreenPointToRay(screenPoint);
   RaycastHit hit;
   if (!PhysicsWorld::Of(*world_).Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
-                                          kDefaultRaycastLayers, QueryTriggers::Collide)) {
+                                         kDefaultRaycastLayers, QueryTriggers::Collide)) {
     return false;
   }
   // The collider's own object hears of it, as a press on the thing drawn there.

@@ -10,7 +10,7 @@
 namespace roam::platform {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 struct ActionName {
   const char* key;

@@ -29,14 +29,14 @@ struct Scenario {
   struct Step {
     double at = 0;
     Action action = Action::Expect;
-    nlohmann::json body;  // the action's value as written
+    nlohmann::ordered_json body;  // the action's value as written
     std::string pointer;  // JSON pointer of the action's value, for line numbers
   };
 
   std::string file;
   std::string world = "empty";
   bool startAtLoading = false;
-  nlohmann::json store = nlohmann::json::object();
+  nlohmann::ordered_json store = nlohmann::ordered_json::object();
   std::optional<DeviceType> device;
   std::optional<std::pair<int, int>> screen;
   float frameDt = 0.02f;

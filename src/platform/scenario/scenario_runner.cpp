@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
+#include "platform/engine.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scenario/scene_path.h"
@@ -12,7 +13,7 @@
 namespace roam::platform {
 namespace {
 
-using json = nlohmann::json;
+using json = nlohmann::ordered_json;
 
 Value ToValue(const json& v) {
   if (v.is_boolean()) return v.get<bool>();
@@ -255,6 +256,7 @@ ScenarioResult RunScenario(const Scenario& scenario, const ScenarioRunOptions& o
   }
 
   World world(std::move(worldOptions));
+  InstallEngineServices(world);
   world.SetScenes(definition->scenes);
   world.LoadSceneNow(scenario.startAtLoading ? definition->loadingScene : definition->worldScene);
 

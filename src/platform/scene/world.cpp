@@ -26,10 +26,15 @@ World::World(WorldOptions options)
   if (!store_) store_ = Store::Open(":memory:", *log_);
   clock_.fixedDeltaTime = static_cast<float>(settings_.GetNumber("physics.fixedStep"));
   if (!(clock_.fixedDeltaTime > 0)) clock_.fixedDeltaTime = 0.02f;
+  if (settings_.Find("input.axisSensitivity")) {
+    input_.SetTuning(static_cast<float>(settings_.GetNumber("input.axisSensitivity")),
+                     static_cast<float>(settings_.GetNumber("input.axisGravity")),
+                     static_cast<float>(settings_.GetNumber("input.mouseSensitivity")));
+  }
 }
 
 World::~World() {
-  for (auto& [type, service] : services_) service->SceneUnloading();
+  ForEachService([&](Service& service) { service.SceneUnloading(); });
   DestroyAllObjects();
   services_.clear();
 }
@@ -43,12 +48,12 @@ void World::Frame(float dt, const std::function<void()>& draw) {
   ++clock_.frameCount;
 
   input_.BeginFrame(dt);
-  for (auto& [type, service] : services_) service->AfterInput();
+  ForEachService([&](Service& service) { service.AfterInput(); });
   StartPending();
   RunPhysicsSteps();
   ForEachLive([](Component& c) { c.OnFrame(); });
   ResumeSequences();
-  for (auto& [type, service] : services_) service->AnimationUpdate(clock_.deltaTime);
+  ForEachService([&](Service& service) { service.AnimationUpdate(clock_.deltaTime); });
   ForEachLive([](Component& c) { c.OnLateFrame(); });
   if (draw) draw();
   ProcessRemovals();
@@ -68,6 +73,12 @@ void World::Frame(float dt, const std::function<void()>& draw) {
     BuildScene(index);
   }
   if (store_->HasPendingChanges()) store_->Commit();
+}
+
+template <class Hook>
+void World::ForEachService(Hook hook) {
+  // By index: a hook may start another service, which grows the list.
+  for (std::size_t i = 0; i < services_.size(); ++i) hook(*services_[i].second);
 }
 
 template <class Hook>
@@ -99,7 +110,7 @@ void World::RunPhysicsSteps() {
   while (physicsAccumulator_ + kStepTolerance >= step &&
          clock_.physicsStepsThisFrame < kMaxPhysicsStepsPerFrame) {
     ForEachLive([](Component& c) { c.OnPhysicsStep(); });
-    for (auto& [type, service] : services_) service->PhysicsStep(clock_.fixedDeltaTime);
+    ForEachService([&](Service& service) { service.PhysicsStep(clock_.fixedDeltaTime); });
     physicsAccumulator_ -= step;
     ++clock_.physicsStepsThisFrame;
   }
@@ -365,12 +376,12 @@ std::shared_ptr<const SceneLoad> World::LoadSceneAsync(int buildIndex) {
 }
 
 void World::BuildScene(int buildIndex) {
-  for (auto& [type, service] : services_) service->SceneUnloading();
+  ForEachService([&](Service& service) { service.SceneUnloading(); });
   DestroyAllObjects();
   activeScene_ = buildIndex;
   physicsAccumulator_ = 0;
   scenes_[static_cast<std::size_t>(buildIndex)].build(*this);
-  for (auto& [type, service] : services_) service->SceneLoaded();
+  ForEachService([&](Service& service) { service.SceneLoaded(); });
 }
 
 void World::RunGui() {

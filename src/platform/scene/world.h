@@ -175,6 +175,8 @@ class World {
   void BuildScene(int buildIndex);
   template <class Hook>
   void ForEachLive(Hook hook);
+  template <class Hook>
+  void ForEachService(Hook hook);
 
   WorldOptions options_;
   std::unique_ptr<Log> ownLog_;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "navigation_fixture.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -181,8 +182,13 @@ TEST_F(NavigationTest, BuiltWhenTheSceneLoadsAndOnRebuild) {
     vertices = geometry.vertices;
     indices = geometry.indices;
   });
-  world.SetScenes({{"ground", [](World&) {}}});
+  // A scene with nobody to walk it leaves the build to the first query.
+  world.SetScenes(
+      {{"bare", [](World&) {}},
+       {"ground", [](World& w) { w.CreateObject("Walker").AddComponent<NavMeshAgent>(); }}});
   ASSERT_TRUE(world.LoadSceneNow(0));
+  EXPECT_EQ(collected, 0);
+  ASSERT_TRUE(world.LoadSceneNow(1));
   EXPECT_EQ(collected, 1);
   EXPECT_TRUE(navigation.HasMesh());
   EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);

@@ -155,9 +155,9 @@ TEST_F(ScenarioTest, TraceWritesOneJsonLinePerFrame) {
   options.trace = &trace;
   RunScenario(*scenario, options);
   EXPECT_EQ(trace.str(),
-            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":0.5}\n"
-            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":1.0}\n"
-            "{\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0,\"t\":1.5}\n");
+            "{\"t\":0.5,\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0}\n"
+            "{\"t\":1.0,\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0}\n"
+            "{\"t\":1.5,\"Counter/Ticker.Ticks\":0,\"store:TotalMoney\":0}\n");
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// The `roam` program as a user runs it: exit codes and what it prints.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr together
+};
+
+RunResult RunRoam(const std::string& arguments) {
+  const std::string command = std::string(ROAM_BINARY) + " " + arguments + " 2>&1";
+  RunResult result;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+  const int status = pclose(pipe);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class RoamProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("roam_program_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const auto path = dir_ / name;
+    std::ofstream(path) << text;
+    return path.string();
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(RoamProgramTest, RunExitCodesSayWhatHappened) {
+  const std::string passing = Write("pass.json", R"({"world": "empty", "until": 0.5,
+      "steps": [{"at": 0.1, "set": {"store:TotalMoney": 7}},
+                {"at": 0.5, "expect": {"store:TotalMoney": 7, "Ground.position": [[0, 0, 0], 0.001]}}]})");
+  const std::string failing = Write("fail.json", R"({"world": "empty", "until": 0.5,
+      "steps": [{"at": 0.5, "expect": {"store:TotalMoney": 1}}]})");
+  const std::string broken = Write("broken.json",
+                                   "{\n  \"world\": \"empty\",\n  \"steps\": [\n    {\"at\": 1, "
+                                   "\"key_down\": \"Q\" \"x\"}\n  ]\n}\n");
+
+  const RunResult pass = RunRoam("--store :memory: run " + passing);
+  EXPECT_EQ(pass.exitCode, 0) << pass.output;
+  EXPECT_THAT(pass.output, HasSubstr("2 of 2 expectations held"));
+
+  const RunResult fail = RunRoam("--store :memory: run " + failing);
+  EXPECT_EQ(fail.exitCode, 1) << fail.output;
+  EXPECT_THAT(fail.output, HasSubstr("FAILED at 0.50 s: store:TotalMoney: wanted 1, got 0"));
+
+  const RunResult bad = RunRoam("--store :memory: run " + broken);
+  EXPECT_EQ(bad.exitCode, 2) << bad.output;
+  EXPECT_THAT(bad.output, HasSubstr("broken.json:4: malformed JSON"));
+
+  const RunResult missing = RunRoam("--store :memory: run " + (dir_ / "nope.json").string());
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_THAT(missing.output, HasSubstr("cannot read the file"));
+}
+
+TEST_F(RoamProgramTest, BadSettingsFileIsRefusedWithItsLine) {
+  const std::string config =
+      Write("config.json", "{\n  \"ads\": {\n    \"interstitalUnit\": \"x\"\n  }\n}\n");
+  const RunResult result = RunRoam("--config " + config + " --store :memory: worlds");
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_THAT(result.output, HasSubstr("config.json:3"));
+  EXPECT_THAT(result.output, HasSubstr("interstitalUnit"));
+}
+
+TEST_F(RoamProgramTest, StoreWrittenByOneRunIsReadByTheNext) {
+  const std::string store = (dir_ / "progress.db").string();
+  const std::string write = Write("write.json", R"({"until": 0.1,
+      "steps": [{"at": 0, "set": {"store:TotalMoney": 1234, "store:MusicVolume": 0.25}}]})");
+  const std::string read = Write("read.json", R"({"until": 0.1,
+      "steps": [{"at": 0.1, "expect": {"store:TotalMoney": 1234, "store:MusicVolume": 0.25}}]})");
+  ASSERT_EQ(RunRoam("--store " + store + " run " + write).exitCode, 0);
+  const RunResult again = RunRoam("--store " + store + " run " + read);
+  EXPECT_EQ(again.exitCode, 0) << again.output;
+}
+
+TEST_F(RoamProgramTest, HeadlessPlaySaysWhatItDid) {
+  const RunResult result = RunRoam("--store :memory: play --headless --seconds 1");
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("headless"));
+  EXPECT_THAT(result.output, HasSubstr("60 frames"));
+}
+
+TEST_F(RoamProgramTest, HelpNamesTheCommands) {
+  const RunResult result = RunRoam("--help");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_THAT(result.output, HasSubstr("run"));
+  EXPECT_THAT(result.output, HasSubstr("play"));
+}
+
+}  // namespace

@@ -27,10 +27,8 @@ RigidBody* BodyComponent(const ColliderRecord* record) {
 }  // namespace
 
 void PhysicsScene::ScanManifolds() {
-  for (auto& [key, pair] : pairs_) {
-    pair.inManifold = false;
-  }
-  std::map<std::pair<std::uint64_t, std::uint64_t>, std::vector<ContactPoint>> touching;
+  ++substepCount_;
+  for (auto& [key, pair] : pairs_) pair.inManifold = false;
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -38,6 +36,8 @@ void PhysicsScene::ScanManifolds() {
     if (points == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
+    PairState* last = nullptr;
+    std::pair<std::uint64_t, std::uint64_t> lastKey{0, 0};
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& point = manifold->getContactPoint(p);
       ColliderRecord* c0 = ColliderAt(o0, point.m_index0);
@@ -47,30 +47,39 @@ void PhysicsScene::ScanManifolds() {
       ColliderRecord* a = swapped ? c1 : c0;
       ColliderRecord* b = swapped ? c0 : c1;
       const auto key = std::make_pair(a->id, b->id);
-      auto [it, created] = pairs_.try_emplace(key);
-      PairState& pair = it->second;
-      if (created) {
-        pair.a = a;
-        pair.b = b;
-        pair.trigger = a->trigger || b->trigger;
+      PairState* pair = last;
+      if (!pair || key != lastKey) {
+        auto [it, created] = pairs_.try_emplace(key);
+        pair = &it->second;
+        if (created) {
+          pair->a = a;
+          pair->b = b;
+          pair->trigger = a->trigger || b->trigger;
+        }
+        last = pair;
+        lastKey = key;
       }
-      pair.inManifold = true;
+      if (pair->seenInSubstep != substepCount_) {
+        pair->seenInSubstep = substepCount_;
+        pair->scratch.clear();
+      }
+      pair->inManifold = true;
       const float distance = static_cast<float>(point.getDistance());
-      if (distance < (pair.trigger ? 0.0f : kContactSlop)) {
+      if (distance < (pair->trigger ? 0.0f : kContactSlop)) {
         // The normal on B points from B toward A; seen from a it points from b toward a.
         const btVector3 normal = swapped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
         ContactPoint contact;
         contact.point = FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
         contact.normal = FromBt(normal);
         contact.separation = distance;
-        touching[key].push_back(contact);
-        if (!pair.trigger) pair.impulse += normal * point.getAppliedImpulse();
+        pair->scratch.push_back(contact);
+        if (!pair->trigger) pair->impulse += normal * point.getAppliedImpulse();
       }
     }
   }
   for (auto& [key, pair] : pairs_) {
-    auto found = touching.find(key);
-    const bool touchingNow = found != touching.end();
+    const bool touchingNow =
+        pair.inManifold && pair.seenInSubstep == substepCount_ && !pair.scratch.empty();
     const btVector3 relative = PreVelocity(pair.a) - PreVelocity(pair.b);
     if (touchingNow) {
       if (!pair.touchingSubstep && !pair.active && !pair.touchedThisStep) {
@@ -78,7 +87,7 @@ void PhysicsScene::ScanManifolds() {
         pair.relativeVelocity = pair.hasCandidate ? pair.candidateVelocity : relative;
       }
       pair.touchedThisStep = true;
-      pair.contacts = std::move(found->second);
+      pair.contacts.swap(pair.scratch);
       pair.hasCandidate = false;
     } else if (pair.inManifold) {
       pair.candidateVelocity = relative;

@@ -22,6 +22,10 @@ constexpr float kSleepAngular = 0.1f;
 // A kinematic body moved further than this in one step is put there, not swept there.
 constexpr float kSweepLimit = 5.0f;
 constexpr float kSweepAngleLimit = 60.0f;
+// Substeps: an awake body moves at most this far in one; a body on wheels always counts
+// as moving this fast (m/s), so its suspension is stepped at least twice a step.
+constexpr float kTravelPerSubstep = 0.08f;
+constexpr float kWheelMinimumSpeed = 6.0f;
 
 Vec3 Abs(Vec3 v) {
   return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -116,10 +120,9 @@ class OverlapFilter : public btOverlapFilterCallback {
 
 PhysicsScene::PhysicsScene(World& world) : world_(&world) {
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
-  // Several points per contact with planes and between convex shapes, so a box lands flat
-  // instead of rocking on one corner.
+  // Several points per contact with a plane, so a box lands flat on it instead of rocking
+  // on one corner.
   configuration_->setPlaneConvexMultipointIterations(3, 3);
-  configuration_->setConvexConvexMultipointIterations(3, 3);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -944,8 +947,8 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
   }
   AddBodyToWorld(record);
 
-  // Velocities as game code left them.
-  if (!record.kinematic) {
+  // Velocities as game code left them (a sleeping body has none unless woken).
+  if (!record.kinematic && (body.isActive() || wake || !rb.pending_.empty())) {
     const btVector3 v = ToBt(rb.velocity_);
     const btVector3 w = ToBt(rb.angularVelocity_);
     if (!(v == body.getLinearVelocity()) || !(w == body.getAngularVelocity())) {
@@ -1231,10 +1234,42 @@ void PhysicsScene::WriteBack() {
     record->lastRotation = t.Rotation();
     rb.latestPosition_ = record->lastPosition;
     rb.latestRotation_ = record->lastRotation;
+    rb.sleeping_ = !record->kinematic && !body.isActive();
+    if (rb.sleeping_) {
+      body.setLinearVelocity(btVector3(0, 0, 0));
+      body.setAngularVelocity(btVector3(0, 0, 0));
+    }
     rb.velocity_ = FromBt(body.getLinearVelocity());
     rb.angularVelocity_ = FromBt(body.getAngularVelocity());
-    rb.sleeping_ = !record->kinematic && !body.isActive();
   }
+}
+
+int PhysicsScene::SubstepCount(float dt) const {
+  // As many substeps as the fastest awake body needs to move at most kTravelPerSubstep in
+  // each (a body at rest takes one), up to one per maxSubstep of the step.
+  const int most = std::max(1, static_cast<int>(std::ceil(dt / maxSubstep - 1e-4f)));
+  float fastest = 0;
+  for (const auto& slot : bodies_) {
+    if (!slot || !slot->body || !slot->inWorld || !slot->body->isActive()) continue;
+    const btRigidBody& body = *slot->body;
+    float reach = 0.5f;
+    if (slot->hasSolids) {
+      btVector3 min, max;
+      slot->compound->getAabb(btTransform::getIdentity(), min, max);
+      reach = static_cast<float>(0.5f * (max - min).length());
+    }
+    float speed = static_cast<float>(body.getLinearVelocity().length() +
+                                     body.getAngularVelocity().length() * std::min(reach, 3.0f));
+    if (slot->kinematic && slot->sweeping) {
+      speed = std::max(
+          speed, static_cast<float>(
+                     (slot->sweepTo.getOrigin() - slot->sweepFrom.getOrigin()).length() / dt));
+    }
+    if (!slot->wheels.empty()) speed = std::max(speed, kWheelMinimumSpeed);
+    fastest = std::max(fastest, speed);
+  }
+  const int needed = static_cast<int>(std::ceil(fastest * dt / kTravelPerSubstep));
+  return std::clamp(needed, 1, most);
 }
 
 void PhysicsScene::Step(float dt) {
@@ -1246,7 +1281,7 @@ void PhysicsScene::Step(float dt) {
   deferred_.clear();
   dispatching_ = true;  // anything ended while syncing is told after the step
   Sync();
-  const int count = std::max(1, static_cast<int>(std::ceil(dt / maxSubstep - 1e-4f)));
+  const int count = SubstepCount(dt);
   const float h = dt / static_cast<float>(count);
   for (auto& pair : pairs_) pair.second.touchedThisStep = false;
   for (int i = 0; i < count; ++i) Substep(h, i, count);

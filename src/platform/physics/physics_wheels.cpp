@@ -95,6 +95,31 @@ void PhysicsScene::UpdateSprungMasses(BodyRecord& record) {
   }
 }
 
+// One wheel's contact in the current substep, between the two passes.
+struct WheelContact {
+  ColliderRecord* record = nullptr;
+  BodyRecord* ground = nullptr;
+  btVector3 applyAt, up, forward, side, point;
+  float load = 0;
+  float maxSide = 0;
+  float forwardUse = 0;  // share of the forward grip in use, 0..1
+  float suspensionImpulse = 0;
+  float forwardImpulse = 0;
+  bool held = false;  // locked by the brake: forward grip solved in the second pass
+  float heldLimit = 0;
+  float maxForward = 0;
+};
+
+namespace {
+
+btVector3 GroundVelocity(const BodyRecord* ground, const btVector3& point) {
+  if (!ground) return btVector3(0, 0, 0);
+  const btRigidBody& g = *ground->body;
+  return g.getVelocityInLocalPoint(point - g.getCenterOfMassPosition());
+}
+
+}  // namespace
+
 void PhysicsScene::StepWheels(BodyRecord& record, float h) {
   btRigidBody& body = *record.body;
   const bool dynamic = !record.kinematic;
@@ -107,12 +132,61 @@ void PhysicsScene::StepWheels(BodyRecord& record, float h) {
     if (!driven) return;
     body.activate(true);
   }
+  // First every wheel's suspension and drive, all from the body's motion at the start of
+  // the substep, so no wheel goes first; then the sideways grip wheel by wheel, each seeing
+  // the others' corrections, so together they cancel a slide exactly once.
+  std::vector<WheelContact> contacts;
   for (ColliderRecord* w : record.wheels) {
-    if (w->wheel->IsLive()) StepWheel(record, *w, h);
+    if (!w->wheel->IsLive()) continue;
+    WheelContact contact;
+    if (StepWheel(record, *w, h, contact)) contacts.push_back(contact);
+  }
+  if (!dynamic) return;
+  const btVector3 com = body.getCenterOfMassPosition();
+  for (const WheelContact& c : contacts) {
+    const btVector3 impulse = c.up * c.suspensionImpulse + c.forward * c.forwardImpulse;
+    body.applyImpulse(impulse, c.applyAt - com);
+    if (c.ground && !c.ground->kinematic) {
+      btRigidBody& g = *c.ground->body;
+      g.activate(true);
+      g.applyImpulse(-impulse, c.point - g.getCenterOfMassPosition());
+    }
+  }
+  for (WheelContact& c : contacts) {
+    if (!(c.load > 0)) continue;
+    if (c.held) {
+      const btVector3 relative =
+          body.getVelocityInLocalPoint(c.applyAt - com) - GroundVelocity(c.ground, c.point);
+      const float vLong = static_cast<float>(relative.dot(c.forward));
+      const float denom = static_cast<float>(body.computeImpulseDenominator(c.applyAt, c.forward));
+      if (denom > 0) {
+        const float jf = std::clamp(-vLong / denom, -c.heldLimit, c.heldLimit);
+        body.applyImpulse(c.forward * jf, c.applyAt - com);
+        if (c.ground && !c.ground->kinematic) {
+          btRigidBody& g = *c.ground->body;
+          g.applyImpulse(-c.forward * jf, c.point - g.getCenterOfMassPosition());
+        }
+        c.forwardUse = c.maxForward > 0 ? std::min(1.0f, std::fabs(jf) / c.maxForward) : 0;
+      }
+    }
+    const btVector3 relative =
+        body.getVelocityInLocalPoint(c.applyAt - com) - GroundVelocity(c.ground, c.point);
+    const float vLat = static_cast<float>(relative.dot(c.side));
+    const float denom = static_cast<float>(body.computeImpulseDenominator(c.applyAt, c.side));
+    if (!(denom > 0)) continue;
+    // Grip is shared: a spinning or locked wheel holds less sideways.
+    const float limit = c.maxSide * std::sqrt(std::max(0.0f, 1 - c.forwardUse * c.forwardUse));
+    const float js = std::clamp(-vLat / denom, -limit, limit);
+    body.applyImpulse(c.side * js, c.applyAt - com);
+    if (c.ground && !c.ground->kinematic) {
+      btRigidBody& g = *c.ground->body;
+      g.applyImpulse(-c.side * js, c.point - g.getCenterOfMassPosition());
+    }
   }
 }
 
-void PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h) {
+bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
+                             WheelContact& contact) {
   WheelCollider& wheel = *wheelRecord.wheel;
   btRigidBody& body = *record.body;
   const bool dynamic = !record.kinematic;
@@ -126,16 +200,9 @@ void PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   const float travelMax = std::max(0.0f, wheel.suspensionDistance);
   const float length = travelMax + radius;
   const float inertia = std::max(0.5f * wheel.mass * radius * radius, 0.01f);
+  const float brakeCapacity = std::max(0.0f, wheel.brakeTorque) * h;  // angular impulse
   float omega = wheel.angularVelocity_;
-
-  // The wheel's own torques first: drive, brake, bearing drag.
   omega += wheel.motorTorque / inertia * h;
-  const float brake = std::max(0.0f, wheel.brakeTorque) / inertia * h;
-  if (std::fabs(omega) <= brake) {
-    omega = 0;
-  } else {
-    omega -= std::copysign(brake, omega);
-  }
   omega -= omega * std::min(1.0f, std::max(0.0f, wheel.wheelDampingRate) * h / inertia);
 
   ColliderRecord* ground = nullptr;
@@ -145,109 +212,133 @@ void PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
       layerMasks[static_cast<std::size_t>(std::clamp(wheel.object().Layer(), 0, 31))];
   const bool hit = RayClosest(center, center - up * length, mask, false, &record, &ground,
                               &hitPoint, &hitNormal, &fraction);
+  auto finish = [&]() {
+    wheel.angularVelocity_ = omega;
+    wheel.rpm_ = omega * 60.0f / (2 * kPi);
+    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
+  };
   if (!hit) {
+    // In the air the brake simply slows the wheel.
+    const float brake = brakeCapacity / inertia;
+    omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
     wheel.grounded_ = false;
     wheel.travel_ = travelMax;
     wheel.compressionSpeed_ = 0;
-  } else {
-    const float distance = fraction * length;
-    const float travel = std::clamp(distance - radius, 0.0f, travelMax);
-    wheel.grounded_ = true;
-    wheel.travel_ = travel;
-    BodyRecord* groundBody = ground->body && ground->body->body ? ground->body : nullptr;
-    const btVector3 applyAt = hitPoint + up * wheel.forceAppPointDistance;
-    const btVector3 com = body.getCenterOfMassPosition();
-    auto groundVelocity = [&]() {
-      if (!groundBody) return btVector3(0, 0, 0);
-      const btRigidBody& g = *groundBody->body;
-      return g.getVelocityInLocalPoint(hitPoint - g.getCenterOfMassPosition());
-    };
-    btVector3 relative = body.getVelocityInLocalPoint(applyAt - com) - groundVelocity();
-
-    // Suspension: the wheel's share of the weight at the target position, plus the spring
-    // away from it and the damper.
-    const JointSpring& spring = wheel.suspensionSpring;
-    const float compression = travelMax - travel;
-    const float target = travelMax * (1 - std::clamp(spring.targetPosition, 0.0f, 1.0f));
-    const float compressionSpeed = static_cast<float>(-relative.dot(up));
-    float weight = 0;
-    if (record.rb->useGravity) {
-      weight = wheel.sprungMass_ * std::max(0.0f, static_cast<float>(-ToBt(gravity).dot(up)));
-    }
-    float force =
-        weight + spring.spring * (compression - target) + spring.damper * compressionSpeed;
-    force = std::max(0.0f, force);
-    wheel.compressionSpeed_ = compressionSpeed;
-    float suspensionImpulse = force * h;
-    float denomUp = dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, up)) : 0;
-    if (dynamic && distance < radius && denomUp > 0) {
-      // Bottomed out: stop the body from going further down at this wheel.
-      const float after = static_cast<float>(relative.dot(up)) + suspensionImpulse * denomUp;
-      if (after < 0) suspensionImpulse += -after / denomUp;
-    }
-    if (dynamic) {
-      body.applyImpulse(up * suspensionImpulse, applyAt - com);
-      relative = body.getVelocityInLocalPoint(applyAt - com) - groundVelocity();
-    }
-
-    // Tyre directions on the ground.
-    btVector3 f = forward - hitNormal * forward.dot(hitNormal);
-    if (f.length2() < 1e-8f) f = forward;
-    f.normalize();
-    const btVector3 s = hitNormal.cross(f).normalized();
-    const float vLong = static_cast<float>(relative.dot(f));
-    const float vLat = static_cast<float>(relative.dot(s));
-    const float slipVelocity = omega * radius - vLong;
-    const float forwardSlip = slipVelocity / std::max(std::fabs(vLong), 1.0f);
-    const float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), 0.5f));
-
-    float jf = 0, js = 0;
-    const float load = force;
-    if (load > 0) {
-      const float maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
-      const float maxSide = Grip(wheel.sidewaysFriction, sideSlip) * load * h;
-      const float wheelDenom = radius * radius / inertia;
-      const float bodyDenomF =
-          dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, f)) : 0;
-      const float bodyDenomS =
-          dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, s)) : 0;
-      jf = slipVelocity / (bodyDenomF + wheelDenom);
-      js = bodyDenomS > 0 ? -vLat / bodyDenomS : 0;
-      jf = std::clamp(jf, -maxForward, maxForward);
-      js = std::clamp(js, -maxSide, maxSide);
-      // Grip is shared: a spinning or locked wheel holds less sideways, and the reverse.
-      const float ef = maxForward > 0 ? jf / maxForward : 0;
-      const float es = maxSide > 0 ? js / maxSide : 0;
-      const float e = ef * ef + es * es;
-      if (e > 1) {
-        const float k = 1 / std::sqrt(e);
-        jf *= k;
-        js *= k;
-      }
-    }
-    omega -= jf * radius / inertia;
-    if (dynamic) {
-      const btVector3 impulse = f * jf + s * js;
-      body.applyImpulse(impulse, applyAt - com);
-      if (groundBody && !groundBody->kinematic) {
-        btRigidBody& g = *groundBody->body;
-        g.activate(true);
-        g.applyImpulse(-(impulse + up * suspensionImpulse), hitPoint - g.getCenterOfMassPosition());
-      }
-    }
-    WheelHit& out = wheel.hit_;
-    out.point = FromBt(hitPoint);
-    out.normal = FromBt(hitNormal);
-    out.forwardDir = FromBt(f);
-    out.sidewaysDir = FromBt(s);
-    out.collider = ground->collider;
-    out.forwardSlip = forwardSlip;
-    out.sidewaysSlip = sideSlip;
-    out.force = force;
+    finish();
+    return false;
   }
-  wheel.angularVelocity_ = omega;
-  wheel.rpm_ = omega * 60.0f / (2 * kPi);
-  wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
+  const float distance = fraction * length;
+  const float travel = std::clamp(distance - radius, 0.0f, travelMax);
+  wheel.grounded_ = true;
+  wheel.travel_ = travel;
+  BodyRecord* groundBody = ground->body && ground->body->body ? ground->body : nullptr;
+  const btVector3 applyAt = hitPoint + up * wheel.forceAppPointDistance;
+  const btVector3 com = body.getCenterOfMassPosition();
+  const btVector3 relative =
+      body.getVelocityInLocalPoint(applyAt - com) - GroundVelocity(groundBody, hitPoint);
+
+  // Suspension: the wheel's share of the weight at the target position, plus the spring
+  // away from it and the damper.
+  const JointSpring& spring = wheel.suspensionSpring;
+  const float compression = travelMax - travel;
+  const float target = travelMax * (1 - std::clamp(spring.targetPosition, 0.0f, 1.0f));
+  // The damper sees the motion without this substep's pull of gravity, which the weight
+  // term already carries; otherwise a parked car would sag by damper × g × h / spring.
+  const btVector3 gravityStep =
+      record.rb->useGravity ? ToBt(gravity) * h * body.getLinearFactor() : btVector3(0, 0, 0);
+  const float compressionSpeed =
+      static_cast<float>(-(relative - (dynamic ? gravityStep : btVector3(0, 0, 0))).dot(up));
+  float weight = 0;
+  if (record.rb->useGravity) {
+    weight = wheel.sprungMass_ * std::max(0.0f, static_cast<float>(-ToBt(gravity).dot(up)));
+  }
+  const float force = std::max(
+      0.0f, weight + spring.spring * (compression - target) + spring.damper * compressionSpeed);
+  wheel.compressionSpeed_ = compressionSpeed;
+  float suspensionImpulse = force * h;
+  if (dynamic && distance < radius) {
+    // Bottomed out: stop the body from going further down at this wheel.
+    const float denomUp = static_cast<float>(body.computeImpulseDenominator(applyAt, up));
+    const float after = static_cast<float>(relative.dot(up)) + suspensionImpulse * denomUp;
+    if (denomUp > 0 && after < 0) suspensionImpulse += -after / denomUp;
+  }
+
+  // Tyre directions on the ground.
+  btVector3 f = forward - hitNormal * forward.dot(hitNormal);
+  if (f.length2() < 1e-8f) f = forward;
+  f.normalize();
+  const btVector3 s = hitNormal.cross(f).normalized();
+  const float vLong = static_cast<float>(relative.dot(f));
+  const float vLat = static_cast<float>(relative.dot(s));
+  const float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), 0.5f));
+  const float load = force;
+  const float bodyDenom =
+      dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, f)) : 0;
+
+  float jf = 0;
+  float forwardSlip = 0;
+  float maxForward = 0;
+  // The brake first slows the wheel's own spin; what is left of it this substep may hold
+  // a stopped wheel still against the ground.
+  float brakeLeft = brakeCapacity;
+  if (std::fabs(omega) * inertia >= brakeLeft) {
+    omega -= std::copysign(brakeLeft / inertia, omega);
+    brakeLeft = 0;
+  } else {
+    brakeLeft -= std::fabs(omega) * inertia;
+    omega = 0;
+  }
+  bool held = false;
+  float heldLimit = 0;
+  if (omega == 0 && brakeLeft > 0 && dynamic) {
+    // Locked: the wheel stays still and the tyre grips (or slides) with up to what the
+    // brake has left; solved with the sideways grip, one wheel after another.
+    held = true;
+    forwardSlip = -vLong / std::max(std::fabs(vLong), 1.0f);
+    maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
+    heldLimit = std::min(maxForward, brakeLeft / radius);
+  }
+  if (!held) {
+    // The tyre turns the wheel toward rolling with the ground; any brake left holds it back.
+    const float slipVelocity = omega * radius - vLong;
+    forwardSlip = slipVelocity / std::max(std::fabs(vLong), 1.0f);
+    maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
+    jf =
+        std::clamp(slipVelocity / (bodyDenom + radius * radius / inertia), -maxForward, maxForward);
+    omega -= jf * radius / inertia;
+    if (brakeLeft > 0) {
+      const float brake = brakeLeft / inertia;
+      omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
+    }
+  }
+
+  contact.record = &wheelRecord;
+  contact.ground = groundBody;
+  contact.applyAt = applyAt;
+  contact.up = up;
+  contact.forward = f;
+  contact.side = s;
+  contact.point = hitPoint;
+  contact.load = load;
+  contact.maxSide = Grip(wheel.sidewaysFriction, sideSlip) * load * h;
+  contact.forwardUse = maxForward > 0 ? std::min(1.0f, std::fabs(jf) / maxForward) : 0;
+  contact.held = held;
+  contact.heldLimit = heldLimit;
+  contact.maxForward = maxForward;
+  contact.suspensionImpulse = suspensionImpulse;
+  contact.forwardImpulse = jf;
+
+  WheelHit& out = wheel.hit_;
+  out.point = FromBt(hitPoint);
+  out.normal = FromBt(hitNormal);
+  out.forwardDir = FromBt(f);
+  out.sidewaysDir = FromBt(s);
+  out.collider = ground->collider;
+  out.forwardSlip = forwardSlip;
+  out.sidewaysSlip = sideSlip;
+  out.force = force;
+  finish();
+  return true;
 }
 
 }  // namespace roam::platform::detail

@@ -57,8 +57,8 @@ TEST(PhysicsWheelTest, FourWheelBodyRestsLevelOnItsSuspension) {
   Car car = BuildCar(f, Vec3(0, 1.2f, 0));
   f.Run(3);
   const Transform& t = car.body->transform();
-  EXPECT_NEAR(t.Position().y, 0.5f, 0.02f);
-  EXPECT_LT(Angle(t.Rotation(), Quat::Identity()), 0.5f);
+  EXPECT_NEAR(t.Position().y, 0.5f, 0.003f);
+  EXPECT_LT(Angle(t.Rotation(), Quat::Identity()), 0.2f);
   EXPECT_LT(car.body->Velocity().Magnitude(), 0.05f);
   for (WheelCollider* w : car.wheels) {
     EXPECT_TRUE(w->isGrounded());
@@ -71,7 +71,7 @@ TEST(PhysicsWheelTest, FourWheelBodyRestsLevelOnItsSuspension) {
     Vec3 position;
     Quat rotation;
     w->GetWorldPose(position, rotation);
-    EXPECT_NEAR(position.y, 0.35f, 0.02f);  // the visible wheel stands on the ground
+    EXPECT_NEAR(position.y, 0.35f, 0.003f);  // the visible wheel stands on the ground
   }
 
   // Lifted off the ground, a wheel hangs at full travel and reports no hit.

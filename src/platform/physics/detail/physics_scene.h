@@ -162,6 +162,8 @@ struct PairState {
   btVector3 relativeVelocity{0, 0, 0};   // taken when the touch began
   btVector3 impulse{0, 0, 0};            // on a, this step
   std::vector<ContactPoint> contacts;    // a's view, last touching substep
+  std::vector<ContactPoint> scratch;     // being collected in this substep
+  std::uint64_t seenInSubstep = 0;
 };
 
 // A callback to deliver, with everything it needs copied out of the records.
@@ -178,6 +180,7 @@ struct ContactEvent {
 };
 
 class OverlapFilter;
+struct WheelContact;
 
 class PhysicsScene {
  public:
@@ -258,6 +261,7 @@ class PhysicsScene {
   void ApplyPendingForces(BodyRecord& record);
   void SyncJoints();
   void ReleaseJoint(JointRecord& record);
+  int SubstepCount(float dt) const;
   void Substep(float h, int index, int count);
   void WriteBack();
   void ProjectJoints();
@@ -270,7 +274,7 @@ class PhysicsScene {
   // physics_wheels.cpp
   void UpdateSprungMasses(BodyRecord& record);
   void StepWheels(BodyRecord& record, float h);
-  void StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h);
+  bool StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelContact& contact);
 
   // physics_contacts.cpp
   void ScanManifolds();
@@ -297,6 +301,7 @@ class PhysicsScene {
   bool structureDirty_ = true;
 
   std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs_;
+  std::uint64_t substepCount_ = 0;
   bool dispatching_ = false;
   bool unloading_ = false;
   std::vector<ContactEvent> deferred_;

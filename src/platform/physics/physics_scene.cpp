@@ -592,7 +592,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     const btTransform local = LocalInBody(collider, *record.body->rb);
     if (!(local == record.localInBody)) {
       record.localInBody = local;
-      if (!record.trigger && !record.wheel) record.body->shapeDirty = true;
+      if (!record.trigger && !record.wheel) record.body->childMoved = true;
     }
   }
   PlaceOwnObject(record, false);
@@ -675,6 +675,7 @@ void PhysicsScene::RebuildBodyShape(BodyRecord& record) {
   }
   record.hasSolids = !record.solids.empty();
   record.shapeDirty = false;
+  record.childMoved = false;
   if (!record.body) {
     record.compound = std::move(compound);
     return;
@@ -702,6 +703,35 @@ void PhysicsScene::RebuildBodyShape(BodyRecord& record) {
   }
   body.updateInertiaTensor();
   if (wasInWorld) AddBodyToWorld(record);
+}
+
+void PhysicsScene::RefreshBodyShape(BodyRecord& record) {
+  // Same children, new places (or a new centre of mass): update the compound in place, so
+  // the body keeps its contacts.
+  if (!record.body || !record.compound ||
+      record.compound->getNumChildShapes() != static_cast<int>(record.solids.size())) {
+    RebuildBodyShape(record);
+    return;
+  }
+  btRigidBody& body = *record.body;
+  const btTransform objectFrame = BodyObjectTransform(record);
+  ComputeMassProperties(record);
+  for (std::size_t i = 0; i < record.solids.size(); ++i) {
+    const ColliderRecord& solid = *record.solids[i];
+    record.compound->updateChildTransform(
+        static_cast<int>(i), Translation(-ToBt(record.com)) * solid.localInBody * solid.shapeOffset,
+        false);
+  }
+  record.compound->recalculateLocalAabb();
+  const btTransform frame = objectFrame * Translation(ToBt(record.com));
+  body.setWorldTransform(frame);
+  body.setInterpolationWorldTransform(frame);
+  if (!record.kinematic) {
+    body.setMassProps(record.mass, ToBt(record.inertia));
+    body.updateInertiaTensor();
+  }
+  if (record.inWorld) dynamics_->updateSingleAabb(&body);
+  record.childMoved = false;
 }
 
 void PhysicsScene::AddBodyToWorld(BodyRecord& record) {
@@ -854,30 +884,30 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
     record.layer = layer;
     if (record.inWorld) RefreshProxy(body);
   }
-  if (record.shapeDirty) RebuildBodyShape(record);
-
-  // Mass properties follow the fields.
-  const Vec3 oldCom = record.com;
-  const Vec3 oldInertia = record.inertia;
-  const float oldMass = record.mass;
-  ComputeMassProperties(record);
-  if (!(record.com == oldCom)) {
-    record.shapeDirty = true;
-    // Rebuild about the new centre, keeping the object where it was.
-    const Vec3 newCom = record.com;
-    record.com = oldCom;
-    const btTransform objectFrame = BodyObjectTransform(record);
-    record.com = newCom;
-    body.setWorldTransform(objectFrame * Translation(ToBt(oldCom)));
+  if (record.shapeDirty) {
     RebuildBodyShape(record);
+  } else if (record.childMoved) {
+    RefreshBodyShape(record);
     wake = true;
-  } else if (!(record.inertia == oldInertia) || record.mass != oldMass) {
-    if (!record.kinematic) {
-      body.setMassProps(record.mass, ToBt(record.inertia));
-      body.updateInertiaTensor();
+  } else {
+    // Mass properties follow the fields.
+    const Vec3 oldCom = record.com;
+    const Vec3 oldInertia = record.inertia;
+    const float oldMass = record.mass;
+    ComputeMassProperties(record);
+    if (!(record.com == oldCom)) {
+      record.com = oldCom;  // RefreshBodyShape moves the body from the old centre
+      RefreshBodyShape(record);
+      wake = true;
+    } else if (!(record.inertia == oldInertia) || record.mass != oldMass) {
+      if (!record.kinematic) {
+        body.setMassProps(record.mass, ToBt(record.inertia));
+        body.updateInertiaTensor();
+      }
+      wake = true;
     }
-    wake = true;
   }
+  record.childMoved = false;
 
   if (rb.constraints != record.constraints) {
     record.constraints = rb.constraints;

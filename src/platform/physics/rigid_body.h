@@ -16,8 +16,9 @@ struct BodyRecord;
 // How AddForce and AddTorque treat their vector:
 //  Force          newtons (N·m for torque), spread over the next physics step;
 //  Acceleration   m/s² (rad/s²), over the next step, whatever the mass;
-//  Impulse        N·s, at once;
-//  VelocityChange m/s (rad/s), at once, whatever the mass.
+//  Impulse        N·s, all at the start of the next step;
+//  VelocityChange m/s (rad/s), all at the start of the next step, whatever the mass.
+// Velocity() shows the change after that step.
 enum class ForceMode { Force, Impulse, VelocityChange, Acceleration };
 
 // Bits of RigidBody::constraints. Axes are world axes.

@@ -74,6 +74,27 @@ TEST(PhysicsContactTest, RestingContactStaysAndEndsWhenLifted) {
   EXPECT_EQ(groundLog.ends, 1);
 }
 
+TEST(PhysicsContactTest, ChildCollidersMovingWithinTheBodyKeepTheirContact) {
+  PhysicsFixture f;
+  auto& groundLog = f.Ground().AddComponent<ContactLog>();
+  RigidBody& body = f.DynamicBox("Body", Vec3(0, 1.0f, 0), Vec3(1, 0.2f, 1), 5);
+  body.constraints = RigidBodyConstraints::FreezeRotation;
+  Object& foot = f.world.CreateObject("Foot", &body.object());
+  foot.transform.SetLocalPosition(Vec3(0, -0.5f, 0));
+  foot.AddComponent<BoxCollider>().size = Vec3(0.4f, 0.4f, 0.4f);
+  f.Run(1);
+  ASSERT_EQ(groundLog.begins, 1);
+  for (int i = 0; i < 50; ++i) {
+    foot.transform.SetLocalPosition(Vec3(0.005f * static_cast<float>(i), -0.5f, 0));
+    f.world.Frame(0.02f);
+  }
+  EXPECT_EQ(groundLog.begins, 1);
+  EXPECT_EQ(groundLog.ends, 0);
+  // The body stands on its foot: foot bottom at 0, so the body's origin is 0.7 m up.
+  EXPECT_NEAR(body.transform().Position().y, 0.7f, 0.02f);
+  EXPECT_NEAR(foot.transform.Position().x - body.transform().Position().x, 0.245f, 1e-4f);
+}
+
 TEST(PhysicsContactTest, RemovingAnObjectMidContactEndsItsContacts) {
   PhysicsFixture f;
   auto& groundLog = f.Ground().AddComponent<ContactLog>();

@@ -96,7 +96,8 @@ struct BodyRecord {
   std::vector<ColliderRecord*> solids;    // compound children, in order
   std::vector<ColliderRecord*> triggers;  // trigger colliders that follow the body
   std::vector<ColliderRecord*> wheels;
-  bool shapeDirty = true;
+  bool shapeDirty = true;   // colliders joined or left: rebuild the compound
+  bool childMoved = false;  // a collider moved within the body: update it in place
   bool inWorld = false;
 
   // Applied settings.
@@ -256,6 +257,7 @@ class PhysicsScene {
   void PlaceNewBody(BodyRecord& record);
   void SyncBody(BodyRecord& record);
   void RebuildBodyShape(BodyRecord& record);
+  void RefreshBodyShape(BodyRecord& record);
   void AddBodyToWorld(BodyRecord& record);
   void RemoveBodyFromWorld(BodyRecord& record);
   void ApplyPendingForces(BodyRecord& record);

@@ -2,6 +2,7 @@
 
 #include "platform/physics/plane_collider.h"
 #include "platform/scenario/world_catalog.h"
+#include "worlds/testbed/testbed_world.h"
 
 namespace roam {
 
@@ -18,6 +19,7 @@ void BuildEmptyWorld(World& world) {
 
 void RegisterBuiltInWorlds() {
   WorldCatalog::Add({"empty", "flat ground and nothing else", {{"empty", BuildEmptyWorld}}, 0, 0});
+  WorldCatalog::Add(TestbedWorld());
 }
 
 }  // namespace roam

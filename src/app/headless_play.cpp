@@ -10,9 +10,13 @@ namespace roam {
 
 using namespace roam::platform;
 
+std::string WorldToPlay(const PlayOptions& options) {
+  if (!options.world.empty()) return options.world;
+  return WorldCatalog::Find("demo") ? "demo" : "testbed";
+}
+
 int PlayHeadless(const PlayOptions& options, const Settings& settings, Log& log) {
-  // Until a world is built in under the asked name, the empty one stands in.
-  const std::string name = WorldCatalog::Find(options.world) ? options.world : "empty";
+  const std::string name = WorldToPlay(options);
   std::string error;
   auto world = StartGame(name, options.storePath, settings, Device{}, log, error);
   if (!world) {

@@ -11,11 +11,14 @@ namespace roam {
 
 struct PlayOptions {
   bool headless = false;
-  std::string world = "demo";
+  std::string world;  // "" = the demo world, or the testbed until the demo world exists
   double seconds = 10;
   std::string screenshot;
   std::string storePath;
 };
+
+// The world a play session opens: the asked one, else the best built in.
+std::string WorldToPlay(const PlayOptions& options);
 
 // Runs the world without a window for a while and reports what happened in it.
 int PlayHeadless(const PlayOptions& options, const platform::Settings& settings,

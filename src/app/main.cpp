@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   roam::PlayOptions playOptions;
   play->add_flag("--headless", playOptions.headless,
                  "run without a window and report what happened");
-  play->add_option("--world", playOptions.world, "world to play")->capture_default_str();
+  play->add_option("--world", playOptions.world, "world to play (see `roam worlds`)");
   play->add_option("--seconds", playOptions.seconds, "headless: seconds of game time to run")
       ->capture_default_str();
   play->add_option("--screenshot", playOptions.screenshot,

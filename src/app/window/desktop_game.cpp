@@ -88,7 +88,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   log.Info(device.graphicsDeviceVersion);
 
   std::string error;
-  const std::string worldName = WorldCatalog::Find(options.world) ? options.world : "empty";
+  const std::string worldName = WorldToPlay(options);
   auto world = StartGame(worldName, options.storePath, settings, device, log, error);
   if (!world) {
     std::cerr << error << '\n';

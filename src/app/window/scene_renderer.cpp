@@ -24,8 +24,18 @@ using namespace roam::platform;
 
 namespace {
 
+// Shading is worked out here rather than by the fixed-function lights: one sun, fixed in the
+// world, and a soft sky light, applied per face to the colour being drawn.
+struct Shading {
+  Quat rotation;  // of the object being drawn, to take face normals into the world
+  Color color = Color::White();
+};
+Shading shading;
+const Vec3 kSun = Vec3(0.4f, 0.8f, -0.45f).Normalized();
+
 // Column-major model matrix from a world pose and scale.
 void MultPose(Vec3 position, Quat rotation, Vec3 scale) {
+  shading.rotation = rotation;
   const Vec3 x = rotation * Vec3(scale.x, 0, 0);
   const Vec3 y = rotation * Vec3(0, scale.y, 0);
   const Vec3 z = rotation * Vec3(0, 0, scale.z);
@@ -35,12 +45,18 @@ void MultPose(Vec3 position, Quat rotation, Vec3 scale) {
 }
 
 void SetColor(Color c) {
-  glColor4f(c.r, c.g, c.b, c.a);
+  shading.color = c;
+}
+void SetRgba(float r, float g, float b, float a) {
+  shading.color = Color(r, g, b, a);
 }
 
 void Triangle(Vec3 a, Vec3 b, Vec3 c) {
-  const Vec3 n = Cross(b - a, c - a).Normalized();
-  glNormal3f(n.x, n.y, n.z);
+  const Vec3 n = (shading.rotation * Cross(b - a, c - a)).Normalized();
+  // Faces are lit from either side: not every mesh is wound the same way.
+  const float light = 0.55f + 0.5f * std::abs(Dot(n, kSun));
+  const Color& base = shading.color;
+  glColor4f(base.r * light, base.g * light, base.b * light, base.a);
   glVertex3f(a.x, a.y, a.z);
   glVertex3f(b.x, b.y, b.z);
   glVertex3f(c.x, c.y, c.z);
@@ -111,7 +127,7 @@ void Plane() {
   for (int i = -kTiles; i < kTiles; ++i) {
     for (int j = -kTiles; j < kTiles; ++j) {
       const float shade = ((i + j) & 1) ? 0.42f : 0.46f;
-      glColor4f(shade * 0.8f, shade, shade * 0.7f, 1);
+      SetRgba(shade * 0.8f, shade, shade * 0.7f, 1);
       const Vec3 a(i * kTile, 0, j * kTile), b((i + 1) * kTile, 0, j * kTile),
           c((i + 1) * kTile, 0, (j + 1) * kTile), d(i * kTile, 0, (j + 1) * kTile);
       Triangle(a, c, b);
@@ -140,11 +156,11 @@ void HeightField(const HeightFieldCollider& field) {
       const float height = (a.y + c.y) * 0.5f;
       // Sand near the sea, grass above, rock high up.
       if (height < 1.5f) {
-        glColor4f(0.76f, 0.70f, 0.50f, 1);
+        SetRgba(0.76f, 0.70f, 0.50f, 1);
       } else if (height < 25) {
-        glColor4f(0.33f, 0.52f, 0.25f, 1);
+        SetRgba(0.33f, 0.52f, 0.25f, 1);
       } else {
-        glColor4f(0.50f, 0.48f, 0.45f, 1);
+        SetRgba(0.50f, 0.48f, 0.45f, 1);
       }
       Triangle(a, c, b);
       Triangle(a, d, c);
@@ -169,27 +185,14 @@ void TriangleList(const std::vector<Vec3>& vertices, const std::vector<int>& ind
 
 void SceneRenderer::Draw(World& world, int width, int height) {
   const Camera* camera = Camera::Main(world);
-  const Color sky = camera ? camera->backgroundColor : Color(0.52f, 0.70f, 0.90f, 1);
+  const Color sky = camera ? camera->backgroundColor : Color(0.55f, 0.72f, 0.92f, 1);
   glViewport(0, 0, width, height);
   glClearColor(sky.r, sky.g, sky.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_NORMALIZE);
-  glEnable(GL_LIGHTING);
-  glEnable(GL_LIGHT0);
-  glEnable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-  const GLfloat ambient[4] = {0.45f, 0.45f, 0.48f, 1};
-  const GLfloat diffuse[4] = {0.75f, 0.73f, 0.68f, 1};
-  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
-  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
 
   SetUpView(camera, world, width, height);
-  // The sun, fixed in the world: set after the view so it does not turn with the camera.
-  const GLfloat sun[4] = {0.4f, 0.8f, -0.45f, 0};
-  glLightfv(GL_LIGHT0, GL_POSITION, sun);
 
   if (const auto* fog = world.FindService<RenderSettings>(); fog && fog->fog) {
     glEnable(GL_FOG);
@@ -204,7 +207,6 @@ void SceneRenderer::Draw(World& world, int width, int height) {
 
   DrawColliders(world);
   DrawMeshes(world);
-  glDisable(GL_LIGHTING);
   glDisable(GL_FOG);
   glDisable(GL_DEPTH_TEST);
 }
@@ -276,7 +278,7 @@ void SceneRenderer::DrawColliders(World& world) {
       Quat rotation;
       wheel->GetWorldPose(position, rotation);
       MultPose(position, rotation, Vec3::One());
-      glColor4f(0.12f, 0.12f, 0.12f, 1);
+      SetRgba(0.12f, 0.12f, 0.12f, 1);
       Wheel(wheel->radius);
       glPopMatrix();
       continue;
@@ -284,9 +286,9 @@ void SceneRenderer::DrawColliders(World& world) {
     MultPose(t.Position(), t.Rotation(), t.LossyScale());
     const bool moving = collider->attachedRigidBody() != nullptr;
     if (moving) {
-      glColor4f(0.80f, 0.45f, 0.20f, 1);
+      SetRgba(0.80f, 0.45f, 0.20f, 1);
     } else {
-      glColor4f(0.62f, 0.62f, 0.60f, 1);
+      SetRgba(0.62f, 0.62f, 0.60f, 1);
     }
     if (auto* box = dynamic_cast<BoxCollider*>(collider)) {
       Box(box->center, box->size);

@@ -22,10 +22,8 @@ constexpr float kSleepAngular = 0.1f;
 // A kinematic body moved further than this in one step is put there, not swept there.
 constexpr float kSweepLimit = 5.0f;
 constexpr float kSweepAngleLimit = 60.0f;
-// Substeps: an awake body moves at most this far in one; a body on wheels always counts
-// as moving this fast (m/s), so its suspension is stepped at least twice a step.
+// Substeps: an awake body moves at most this far in one.
 constexpr float kTravelPerSubstep = 0.08f;
-constexpr float kWheelMinimumSpeed = 6.0f;
 
 Vec3 Abs(Vec3 v) {
   return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
@@ -1276,7 +1274,8 @@ void PhysicsScene::WriteBack() {
 
 int PhysicsScene::SubstepCount(float dt) const {
   // As many substeps as the fastest awake body needs to move at most kTravelPerSubstep in
-  // each (a body at rest takes one), up to one per maxSubstep of the step.
+  // each (a body at rest takes one), up to one per maxSubstep of the step; every one while
+  // an awake body runs on wheels.
   const int most = std::max(1, static_cast<int>(std::ceil(dt / maxSubstep - 1e-4f)));
   float fastest = 0;
   for (const auto& slot : bodies_) {
@@ -1295,7 +1294,9 @@ int PhysicsScene::SubstepCount(float dt) const {
           speed, static_cast<float>(
                      (slot->sweepTo.getOrigin() - slot->sweepFrom.getOrigin()).length() / dt));
     }
-    if (!slot->wheels.empty()) speed = std::max(speed, kWheelMinimumSpeed);
+    // Wheels (springs, tyre grip) always take every substep, so a vehicle behaves the
+    // same at any speed.
+    if (!slot->wheels.empty()) return most;
     fastest = std::max(fastest, speed);
   }
   const int needed = static_cast<int>(std::ceil(fastest * dt / kTravelPerSubstep));

@@ -41,10 +41,13 @@ struct RaycastHit {
 
 // The physics of a world, on Bullet. Created on first use (`PhysicsWorld::Of(world)` or
 // `world.GetService<PhysicsWorld>()`), driven by the frame: each fixed step it first puts
-// moved and changed objects into the simulation, simulates the step in equal substeps
-// (at most `maxSubstepLength` long, so fast bodies neither sink into the ground nor pass
-// through walls), writes the bodies' poses back into their transforms, and then calls
-// OnCollisionBegin/Stay/End and OnTriggerEnter/Stay/Leave.
+// moved and changed objects into the simulation, simulates the step in equal substeps,
+// writes the bodies' poses back into their transforms, and then calls
+// OnCollisionBegin/Stay/End and OnTriggerEnter/Stay/Leave. A step takes as many substeps
+// as its fastest awake body needs to move at most 8 cm in each (so fast bodies neither sink
+// into the ground nor pass through walls), and every substep while a body runs on wheels;
+// no substep is shorter than MaxSubstepLength. Bodies with `continuousCollision` are also
+// stopped where they first touch something within a substep.
 //
 // The same world and inputs give the same result on the same build.
 //
@@ -74,7 +77,7 @@ class PhysicsWorld : public Service {
   void SetQueriesHitTriggers(bool hit);
   bool QueriesHitTriggers() const;
 
-  // The substep length; a 0.02 s step runs as 4 substeps of 0.005 s by default.
+  // The shortest substep: by default a 0.02 s step runs as at most 4 substeps of 0.005 s.
   void SetMaxSubstepLength(float seconds);
   float MaxSubstepLength() const;
 

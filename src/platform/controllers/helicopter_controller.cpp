@@ -100,6 +100,13 @@ void HelicopterController::OnPhysicsStep() {
   if (push.SqrMagnitude() > 0) body->AddForce(push, ForceMode::Acceleration);
 }
 
+void HelicopterController::OnFrame() {
+  Object* blades = rotor.Get();
+  if (!blades || EngineForce <= 0) return;
+  const float rate = rotorSpeed * std::min(2.0f, EngineForce / std::max(1e-3f, hoverEngineForce));
+  blades->transform.Rotate({0, rate * world().DeltaTime(), 0});
+}
+
 void HelicopterController::Reflect(Reflector& r) {
   r.Field("HasDriver", HasDriver);
   r.Field("EngineForce", EngineForce);
@@ -107,6 +114,8 @@ void HelicopterController::Reflect(Reflector& r) {
   r.Field("EngineSlider", EngineSlider);
   r.Field("TiltStick", TiltStick);
   r.Field("YawStick", YawStick);
+  r.Field("rotor", rotor);
+  r.Field("rotorSpeed", rotorSpeed);
   r.Field("minEngineForce", minEngineForce);
   r.Field("maxEngineForce", maxEngineForce);
   r.Field("hoverEngineForce", hoverEngineForce);

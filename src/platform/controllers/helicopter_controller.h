@@ -53,6 +53,11 @@ class HelicopterController : public Component {
   float maxYawRate = 70;         // degrees per second
   float yawStrength = 4;         // 1/s toward the wanted yaw rate
 
+  // The main rotor's visual: it spins about its up axis with the engine force, at
+  // `rotorSpeed` degrees per second at the hover force.
+  Ref<Object> rotor;
+  float rotorSpeed = 900;
+
   // Fallbacks when the sticks are not live (and when no slider is set).
   std::string pitchAxis = "Vertical";
   std::string rollAxis = "Horizontal";
@@ -75,6 +80,7 @@ class HelicopterController : public Component {
 
   void OnStart() override;
   void OnPhysicsStep() override;
+  void OnFrame() override;
   void Reflect(Reflector& reflector) override;
 
  private:

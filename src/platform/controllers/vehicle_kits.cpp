@@ -310,12 +310,13 @@ Object& BuildTestHelicopter(World& world, Vec3 position, Quat rotation,
                Color(0.2f, 0.2f, 0.2f));
   AddSolidPart(world, root, "SkidRight", {0.15f, 0.15f, 3.0f}, {0.9f, 0.075f, 0.1f},
                Color(0.2f, 0.2f, 0.2f));
-  AddVisual(world, root, "Rotor", MakeBoxMesh({9.0f, 0.05f, 0.3f}), Color(0.1f, 0.1f, 0.1f),
-            {0, 2.35f, 0.2f});
+  Object& rotor = AddVisual(world, root, "Rotor", MakeBoxMesh({9.0f, 0.05f, 0.3f}),
+                            Color(0.1f, 0.1f, 0.1f), {0, 2.35f, 0.2f});
   body.SetCenterOfMass({0, 1.0f, 0.1f});
 
   HelicopterController& heli = root.AddComponent<HelicopterController>();
   heli.HasDriver = options.keyboard;
+  heli.rotor = &rotor;
   return root;
 }
 

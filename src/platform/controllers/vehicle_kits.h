@@ -43,8 +43,9 @@ Object& BuildTestArcadeCar(World& world, Vec3 position, Quat rotation = {},
 Object& BuildTestAeroplane(World& world, Vec3 position, Quat rotation = {},
                            const VehicleKitOptions& options = {});
 
-// A helicopter (HelicopterController) on skids: 1000 kg, drag 1 and angular drag 2 (the
-// values the game uses while someone flies it).
+// A helicopter (HelicopterController) on skids, with a "Rotor" child that spins with the
+// engine: 1000 kg, drag 1 and angular drag 2 (the values the game uses while someone
+// flies it).
 Object& BuildTestHelicopter(World& world, Vec3 position, Quat rotation = {},
                             const VehicleKitOptions& options = {});
 

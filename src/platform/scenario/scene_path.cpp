@@ -111,6 +111,18 @@ Component* ScenePath::ResolveComponent(World& world, std::string& error) const {
   return component;
 }
 
+std::optional<Reflector> ScenePath::Members(World& world, std::string& error) const {
+  Component* component = ResolveComponent(world, error);
+  if (!component) return std::nullopt;
+  return Describe(*component);
+}
+
+const Property* ScenePath::Field(const Reflector& members, std::string& error) const {
+  const Property* property = members.FindProperty(member_);
+  if (!property) error = component_ + " has no field " + member_;
+  return property;
+}
+
 bool ScenePath::Read(World& world, Value& out, std::string& error) const {
   if (kind_ == Kind::StoreKey) {
     // The store keeps one kind per key; an absent key reads as the integer 0.
@@ -120,14 +132,9 @@ bool ScenePath::Read(World& world, Value& out, std::string& error) const {
     return true;
   }
   if (kind_ == Kind::ComponentMember) {
-    Component* component = ResolveComponent(world, error);
-    if (!component) return false;
-    Reflector reflector = Describe(*component);
-    const Property* property = reflector.FindProperty(member_);
-    if (!property) {
-      error = component_ + " has no field " + member_;
-      return false;
-    }
+    const auto members = Members(world, error);
+    const Property* property = members ? Field(*members, error) : nullptr;
+    if (!property) return false;
     out = property->get();
     return true;
   }
@@ -165,14 +172,9 @@ bool ScenePath::Write(World& world, const Value& value, std::string& error) cons
     return true;
   }
   if (kind_ == Kind::ComponentMember) {
-    Component* component = ResolveComponent(world, error);
-    if (!component) return false;
-    Reflector reflector = Describe(*component);
-    const Property* property = reflector.FindProperty(member_);
-    if (!property) {
-      error = component_ + " has no field " + member_;
-      return false;
-    }
+    const auto members = Members(world, error);
+    const Property* property = members ? Field(*members, error) : nullptr;
+    if (!property) return false;
     if (!property->set(value, error)) {
       error = text_ + ": " + error;
       return false;
@@ -219,10 +221,9 @@ bool ScenePath::Call(World& world, std::string& error) const {
     error = "expected OBJECT/Component.Operation";
     return false;
   }
-  Component* component = ResolveComponent(world, error);
-  if (!component) return false;
-  Reflector reflector = Describe(*component);
-  const Operation* operation = reflector.FindOperation(member_);
+  const auto members = Members(world, error);
+  if (!members) return false;
+  const Operation* operation = members->FindOperation(member_);
   if (!operation) {
     error = component_ + " has no operation " + member_;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ class ScenePath {
 
  private:
   Component* ResolveComponent(World& world, std::string& error) const;
+  // The named component's fields and operations, and the field the path names.
+  std::optional<Reflector> Members(World& world, std::string& error) const;
+  const Property* Field(const Reflector& members, std::string& error) const;
 
   Kind kind_ = Kind::StoreKey;
   std::string text_;

@@ -63,24 +63,6 @@ class ScenarioTest : public ::testing::Test {
 };
 
 TEST_F(ScenarioTest, StepsApplyAtTheirTimeAndExpectationsHold) {
-  const auto result = Run(R"({
-    "world": "ticker", "frame_dt": 0.1, "until": 2.0,
-    "store": {"TotalMoney": 5000, "MusicVolume": 0.5},
-    "steps": [
-      {"at": 0.5, "key_down": "Y"},
-      {"at": 1.0, "key_up": "Y"},
-      {"at": 1.0, "button_down": "Jump"},
-      {"at": 1.2, "call": "#GameController/Ticker.Press"},
-      {"at": 1.2, "set": {"Counter/Ticker.Rate": 3, "store:TotalMoney": 6000, "Marker.position": [1, 2, 3]}},
-      {"at": 2.0, "expect": {"Counter/Ticker.Ticks": 5, "Counter/Ticker.Presses": 1,
-                             "Counter/Ticker.Rate": [3, 0.001], "Counter/Ticker.SawJump": true,
-                             "store:TotalMoney": 6000, "store:MusicVolume": [0.5, 1e-6],
-                             "store:Absent": 0, "Marker.position": [[1, 2, 3], 0.001],
-                             "Counter.active": true, "Counter/Ticker.Ticks ": {"min": 1}}}
-    ]})");
-  EXPECT_EQ(result.code, ScenarioResult::BadFile);  // the stray space names no field
-  EXPECT_THAT(result.error, HasSubstr("Ticker has no field Ticks "));
-
   const auto good = Run(R"({
     "world": "ticker", "frame_dt": 0.1, "until": 2.0,
     "store": {"TotalMoney": 5000, "MusicVolume": 0.5},
@@ -136,6 +118,9 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
        "comes after \"until\""},
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter.speed\": 1}}]}",
        "test.json:2: bad path 'Counter.speed'"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter/Ticker.Ticks \": "
+       "1}}]}",
+       "test.json:2: Ticker has no field Ticks "},
   };
   for (const Case& c : cases) {
     const auto result = Run(c.text);

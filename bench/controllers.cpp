@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/controllers/arcade_vehicle_controller.h"
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 #include "platform/controllers/vehicle_kits.h"
 #include "platform/scene/world.h"
 

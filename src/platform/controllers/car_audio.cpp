@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/audio/audio_source.h"
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -11,7 +11,7 @@
 namespace roam::platform {
 
 void CarAudio::OnStart() {
-  car_ = object().GetComponent<CarController>();
+  car_ = object().GetComponent<CarPhysicsController>();
   if (!engineSource) {
     Object& holder = world().CreateObject("EngineAudio", &object());
     AudioSource& source = holder.AddComponent<AudioSource>();
@@ -25,7 +25,7 @@ void CarAudio::OnStart() {
 void CarAudio::OnFrame() {
   AudioSource* source = engineSource.Get();
   if (!source) return;
-  const CarController* car = car_.Get();
+  const CarPhysicsController* car = car_.Get();
   const float revs = car ? car->Revs : 0.0f;
   const float load = car ? car->EngineLoad : 0.0f;
   Pitch = Lerp(lowPitch, highPitch, revs);

@@ -8,7 +8,7 @@
 namespace roam::platform {
 
 class AudioSource;
-class CarController;
+class CarPhysicsController;
 class Reflector;
 
 // The car physics controller's engine sound: one looping source whose pitch follows the
@@ -34,7 +34,7 @@ class CarAudio : public Component {
   void Reflect(Reflector& reflector) override;
 
  private:
-  Ref<CarController> car_;
+  Ref<CarPhysicsController> car_;
 };
 
 }  // namespace roam::platform

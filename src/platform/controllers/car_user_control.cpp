@@ -1,22 +1,22 @@
 #include "platform/controllers/car_user_control.h"
 
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 
 namespace roam::platform {
 
-CarController* CarUserControl::Car() {
-  if (!car_) car_ = object().GetComponent<CarController>();
+CarPhysicsController* CarUserControl::Car() {
+  if (!car_) car_ = object().GetComponent<CarPhysicsController>();
   return car_.Get();
 }
 
 void CarUserControl::OnStart() {
-  car_ = object().GetComponent<CarController>();
+  car_ = object().GetComponent<CarPhysicsController>();
 }
 
 void CarUserControl::OnPhysicsStep() {
-  CarController* car = Car();
+  CarPhysicsController* car = Car();
   if (!car) return;
   const bool accepts = drivenLayer < 0 || object().Layer() == drivenLayer;
   if (accepts) {
@@ -38,7 +38,7 @@ void CarUserControl::OnDisable() {
   Steer = 0;
   Throttle = 0;
   Handbrake = false;
-  if (CarController* car = car_.Get(); car && car->IsLive()) car->Move(0, 0, false);
+  if (CarPhysicsController* car = car_.Get(); car && car->IsLive()) car->Move(0, 0, false);
 }
 
 void CarUserControl::Reflect(Reflector& r) {

@@ -7,11 +7,11 @@
 
 namespace roam::platform {
 
-class CarController;
+class CarPhysicsController;
 class Reflector;
 
 // The car physics controller's own input: every physics step it reads the engine input
-// axes named here and hands them to the CarController on its object.
+// axes named here and hands them to the CarPhysicsController on its object.
 //
 // It reads them whenever it is enabled. A car that must ignore the keyboard while nobody
 // sits in it either has this component disabled, or names a `drivenLayer`: then the car
@@ -36,8 +36,8 @@ class CarUserControl : public Component {
   void Reflect(Reflector& reflector) override;
 
  private:
-  CarController* Car();
-  Ref<CarController> car_;
+  CarPhysicsController* Car();
+  Ref<CarPhysicsController> car_;
 };
 
 }  // namespace roam::platform

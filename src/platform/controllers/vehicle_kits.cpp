@@ -9,8 +9,8 @@
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
 #include "platform/controllers/car_audio.h"
-#include "platform/controllers/car_controller.h"
 #include "platform/controllers/car_damage.h"
+#include "platform/controllers/car_physics_controller.h"
 #include "platform/controllers/car_user_control.h"
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/math/mathf.h"
@@ -194,7 +194,7 @@ Object& BuildTestCar(World& world, Vec3 position, Quat rotation, const VehicleKi
   AddSolidPart(world, root, "Cabin", {1.5f, 0.5f, 2.0f}, {0, 0.8f, -0.3f},
                Color(0.15f, 0.15f, 0.2f));
 
-  CarController& car = root.AddComponent<CarController>();
+  CarPhysicsController& car = root.AddComponent<CarPhysicsController>();
   car.centreOfMass = Vec3(0, -0.1f, 0.05f);
   const float radius = 0.34f;
   const std::array<WheelSpec, 4> specs = {{{"FL", {-0.82f, 0, 1.35f}},

@@ -26,7 +26,7 @@ struct VehicleKitOptions {
   int drivenLayer = -1;  // the car physics kit's CarUserControl.drivenLayer
 };
 
-// A rear-drive sports car on the car physics controller (CarController, CarUserControl,
+// A rear-drive sports car on the car physics controller (CarPhysicsController, CarUserControl,
 // CarAudio, CarDamage): 1200 kg, top speed 50 m/s. Children: "Body" (the dentable mesh),
 // "Cabin", "WheelFL", "WheelFR", "WheelRL", "WheelRR" (wheel colliders) and
 // "WheelMeshFL".. (visuals). It reads "Vertical", "Horizontal" and "Jump" through its

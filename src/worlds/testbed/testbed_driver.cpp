@@ -3,7 +3,7 @@
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 #include "platform/controllers/follow_camera_rig.h"
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/math/number_format.h"

@@ -1,4 +1,4 @@
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,12 +17,12 @@ const char* const kWheelSuffix[4] = {"FL", "FR", "RL", "RR"};
 
 }  // namespace
 
-std::array<WheelCollider*, 4> CarController::Wheels() const {
+std::array<WheelCollider*, 4> CarPhysicsController::Wheels() const {
   return {wheelColliders[0].Get(), wheelColliders[1].Get(), wheelColliders[2].Get(),
           wheelColliders[3].Get()};
 }
 
-int CarController::GroundedWheelCount() const {
+int CarPhysicsController::GroundedWheelCount() const {
   int count = 0;
   for (WheelCollider* wheel : Wheels()) {
     if (wheel && wheel->isGrounded()) ++count;
@@ -30,12 +30,12 @@ int CarController::GroundedWheelCount() const {
   return count;
 }
 
-float CarController::CurrentSpeed() const {
+float CarPhysicsController::CurrentSpeed() const {
   RigidBody* body = body_.Get();
   return body ? body->Velocity().Magnitude() : 0.0f;
 }
 
-bool CarController::IsDriven(int wheel) const {
+bool CarPhysicsController::IsDriven(int wheel) const {
   switch (driveType) {
     case CarDriveType::FrontWheelDrive:
       return wheel == kFrontLeft || wheel == kFrontRight;
@@ -47,7 +47,7 @@ bool CarController::IsDriven(int wheel) const {
   return false;
 }
 
-float CarController::WheelRadius() const {
+float CarPhysicsController::WheelRadius() const {
   for (int i = 0; i < 4; ++i) {
     if (IsDriven(i) && wheelColliders[i]) return std::max(0.05f, wheelColliders[i]->radius);
   }
@@ -58,14 +58,14 @@ float CarController::WheelRadius() const {
 }
 
 // The ratio between the top gear and the wheels that puts the red line at top speed.
-float CarController::FinalDrive() const {
+float CarPhysicsController::FinalDrive() const {
   const float topGear = gearRatios.empty() ? 1.0f : std::max(0.05f, gearRatios.back());
   const float wheelAtTopSpeed = std::max(1.0f, topSpeed) / WheelRadius();  // rad/s
   return redlineRpm * kRpmToRadPerSecond / (wheelAtTopSpeed * topGear);
 }
 
 // Fraction of the peak torque at an engine speed: a gentle hump, 60 % at idle.
-float CarController::TorqueCurve(float rpm) const {
+float CarPhysicsController::TorqueCurve(float rpm) const {
   const float peak = std::max(1.0f, peakTorqueRpm);
   const float idleOffset = (idleRpm - peak) / peak;
   const float k = idleOffset != 0 ? 0.4f / (idleOffset * idleOffset) : 0.0f;
@@ -76,7 +76,7 @@ float CarController::TorqueCurve(float rpm) const {
   return curve * limiter;
 }
 
-void CarController::UpdateGear(float rpmAtWheels, float dt) {
+void CarPhysicsController::UpdateGear(float rpmAtWheels, float dt) {
   if (CurrentGear <= 0 || gearRatios.empty()) return;
   shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
   CurrentGear = std::clamp(CurrentGear, 1, GearCount());
@@ -97,12 +97,12 @@ void CarController::UpdateGear(float rpmAtWheels, float dt) {
   }
 }
 
-void CarController::OnStart() {
+void CarPhysicsController::OnStart() {
   body_ = object().GetComponent<RigidBody>();
   if (RigidBody* body = body_.Get(); body && useCentreOfMass) body->SetCenterOfMass(centreOfMass);
 }
 
-void CarController::Move(float steering, float throttle, bool handbrake) {
+void CarPhysicsController::Move(float steering, float throttle, bool handbrake) {
   if (!body_) body_ = object().GetComponent<RigidBody>();
   RigidBody* body = body_.Get();
   const float dt = world().FixedDeltaTime();
@@ -220,7 +220,7 @@ void CarController::Move(float steering, float throttle, bool handbrake) {
   }
 }
 
-void CarController::OnFrame() {
+void CarPhysicsController::OnFrame() {
   for (int i = 0; i < 4; ++i) {
     WheelCollider* wheel = wheelColliders[i].Get();
     Object* mesh = wheelMeshes[i].Get();
@@ -232,7 +232,7 @@ void CarController::OnFrame() {
   }
 }
 
-void CarController::Reflect(Reflector& r) {
+void CarPhysicsController::Reflect(Reflector& r) {
   for (int i = 0; i < 4; ++i) {
     r.Field(std::string("wheelCollider") + kWheelSuffix[i], wheelColliders[i]);
     r.Field(std::string("wheelMesh") + kWheelSuffix[i], wheelMeshes[i]);

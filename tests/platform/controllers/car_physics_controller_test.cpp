@@ -1,4 +1,4 @@
-#include "platform/controllers/car_controller.h"
+#include "platform/controllers/car_physics_controller.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ class ControllerCar : public testing::ControllerWorld {
   void SetUp() override {
     ControllerWorld::SetUp();
     car = &BuildTestCar(world, {0, 0.6f, 0});
-    controller = car->GetComponent<CarController>();
+    controller = car->GetComponent<CarPhysicsController>();
     body = car->GetComponent<RigidBody>();
     Run(1.0f);  // settle on the suspension
   }
@@ -23,7 +23,7 @@ class ControllerCar : public testing::ControllerWorld {
   float Z() const { return car->transform.Position().z; }
 
   Object* car = nullptr;
-  CarController* controller = nullptr;
+  CarPhysicsController* controller = nullptr;
   RigidBody* body = nullptr;
 };
 

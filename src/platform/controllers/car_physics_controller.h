@@ -25,8 +25,8 @@ enum class CarDriveType { FrontWheelDrive = 0, RearWheelDrive = 1, FourWheelDriv
 // red line at exactly that speed, and no drive torque is given above it.
 //
 // Set-up fields are lower-case; the state it publishes each step is PascalCase.
-class CarController : public Component {
-  ROAM_COMPONENT(CarController)
+class CarPhysicsController : public Component {
+  ROAM_COMPONENT(CarPhysicsController)
  public:
   enum WheelIndex { kFrontLeft = 0, kFrontRight = 1, kRearLeft = 2, kRearRight = 3 };
 

@@ -14,6 +14,7 @@ struct PlayOptions {
   std::string world;  // "" = the demo world, or the testbed until the demo world exists
   double seconds = 10;
   std::string screenshot;
+  bool touch = false;  // window: the mouse acts as a finger, as on a handheld device
   std::string storePath;
 };
 

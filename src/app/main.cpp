@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
   play->add_option("--screenshot", playOptions.screenshot,
                    "window: save a PNG of the first frames to this file and quit");
 
+  play->add_flag("--touch", playOptions.touch,
+                 "window: play as on a handheld device, the mouse acting as a finger");
+
   auto* worlds = app.add_subcommand("worlds", "list the built-in worlds");
 
   CLI11_PARSE(app, argc, argv);

@@ -78,7 +78,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   ImGui_ImplOpenGL3_Init("#version 130");
 
   Device device;
-  device.type = DeviceType::Desktop;
+  device.type = options.touch ? DeviceType::Handheld : DeviceType::Desktop;
   device.screenWidth = width;
   device.screenHeight = height;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

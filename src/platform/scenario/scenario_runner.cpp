@@ -114,6 +114,10 @@ class Runner {
     if (!path.Read(world_, got, error)) {
       return Bad(step.pointer + "/" + JsonLines::Escape(text), error);
     }
+    if (wanted.is_object() && !Number(got)) {
+      return Bad(step.pointer + "/" + JsonLines::Escape(text),
+                 "bounds need a number, but " + text + " holds " + ValueToText(got));
+    }
     ++result_.expectationsChecked;
     std::string wantedText;
     if (!Holds(got, wanted, wantedText)) {
@@ -133,7 +137,6 @@ class Runner {
         wantedText += (wantedText.empty() ? "" : " and ") + std::string("at most ") +
                       FormatGeneral(wanted["max"].get<float>());
       }
-      if (!n) return false;
       if (wanted.contains("min") && *n < wanted["min"].get<double>()) return false;
       if (wanted.contains("max") && *n > wanted["max"].get<double>()) return false;
       return true;

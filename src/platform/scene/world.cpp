@@ -161,10 +161,13 @@ void World::RegisterComponent(Component& component) {
 
 void World::UpdateLiveness(Object& object) {
   const bool active = object.ActiveInHierarchy();
-  for (Component* c : object.components_) {
+  // Copies: OnEnable and OnDisable may add components or children.
+  const std::vector<Component*> components = object.components_;
+  for (Component* c : components) {
     SetLive(*c, active && c->enabled_ && !c->removed_);
   }
-  for (Object* child : object.transform.Children()) UpdateLiveness(*child);
+  const std::vector<Object*> children = object.transform.Children();
+  for (Object* child : children) UpdateLiveness(*child);
 }
 
 void World::SetLive(Component& component, bool live) {
@@ -210,7 +213,8 @@ void World::ProcessRemovals() {
 void World::DestroyObject(Object& object) {
   const std::vector<Object*> children = object.transform.Children();
   for (Object* child : children) DestroyObject(*child);
-  for (Component* c : object.components_) {
+  const std::vector<Component*> components = object.components_;  // OnDisable may add more
+  for (Component* c : components) {
     SetLive(*c, false);
     c->removed_ = true;
     EndSequencesOf(*c);

@@ -29,6 +29,13 @@ class StepCounter : public Component {
   void OnPhysicsStep() override { ++*steps; }
 };
 
+// Adds a component to its own object when switched off, as cleanup code sometimes does.
+class AddsOnDisable : public Component {
+  ROAM_COMPONENT(AddsOnDisable)
+ public:
+  void OnDisable() override { object().AddComponent<StepCounter>(); }
+};
+
 TEST(WorldFrameTest, HooksRunInFrameOrder) {
   std::vector<std::string> journal;  // outlives the world, which reports to it to the end
   World world;
@@ -167,6 +174,18 @@ TEST(WorldLifecycleTest, DelayedRemovalWaitsInGameTime) {
   EXPECT_TRUE(o);
   world.Frame(0.01f);
   EXPECT_FALSE(o);
+}
+
+TEST(WorldLifecycleTest, HooksMayAddComponentsWhileTheObjectChanges) {
+  World world;
+  Object& o = world.CreateObject("o");
+  for (int i = 0; i < 8; ++i) o.AddComponent<AddsOnDisable>();
+  o.SetActive(false);  // each OnDisable grows the list being walked
+  EXPECT_GE(o.Components().size(), 16u);
+  o.SetActive(true);
+  world.Remove(o);
+  world.Frame(0.01f);
+  EXPECT_EQ(world.Find("o"), nullptr);
 }
 
 TEST(WorldLifecycleTest, RemovingOneComponentKeepsTheObject) {

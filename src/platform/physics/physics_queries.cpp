@@ -78,140 +78,198 @@ bool StartsInside(const ColliderRecord& record, const btCollisionObject* object,
   }
 }
 
-// Bullet's ray test against convex shapes stops within a few millimetres of the surface;
-// boxes and spheres, the shapes most rays meet, are hit exactly here.
-void RefineHit(const ColliderRecord& record, const btCollisionObject* object, const btVector3& from,
-               const btVector3& to, btScalar& fraction, btVector3& normal) {
-  if (!record.shape) return;
-  const int type = record.shape->getShapeType();
-  if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return;
-  btTransform frame = object->getWorldTransform();
-  if (const BodyRecord* body = PhysicsScene::BodyOf(object)) {
-    if (record.childIndex < 0) return;
-    frame = frame * body->compound->getChildTransform(record.childIndex);
-  }
-  const btVector3 a = frame.invXform(from);
-  const btVector3 d = frame.invXform(to) - a;
-  if (type == SPHERE_SHAPE_PROXYTYPE) {
-    const btScalar r = static_cast<const btSphereShape*>(record.shape.get())->getRadius();
-    const btScalar qa = d.dot(d), qb = 2 * a.dot(d), qc = a.dot(a) - r * r;
-    const btScalar disc = qb * qb - 4 * qa * qc;
-    if (qa <= 0 || disc < 0) return;
-    const btScalar t = (-qb - std::sqrt(disc)) / (2 * qa);
-    if (t < 0 || t > 1) return;
-    fraction = t;
-    normal = frame.getBasis() * (a + d * t).normalized();
-    return;
-  }
-  const btVector3 half =
-      static_cast<const btBoxShape*>(record.shape.get())->getHalfExtentsWithMargin();
-  btScalar enter = 0, leave = 1;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-12f) {
-      if (a[i] < -half[i] || a[i] > half[i]) return;
-      continue;
-    }
-    btScalar t0 = (-half[i] - a[i]) / d[i];
-    btScalar t1 = (half[i] - a[i]) / d[i];
-    if (t0 > t1) std::swap(t0, t1);
-    if (t0 > enter) {
-      enter = t0;
-      axis = i;
-    }
-    leave = std::min(leave, t1);
-    if (enter > leave) return;
-  }
-  if (axis < 0) return;  // starts inside
-  btVector3 n(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1 : 1;
-  fraction = enter;
-  normal = frame.getBasis() * n;
+// Boxes and spheres, the shapes most rays meet, are hit by an exact test of our own and never
+// by Bullet's ray test. Bullet casts a point against a convex shape by GJK in single
+// precision, whose error grows with the shape's size: a ray starting closer to a face than
+// about 1/4000 of the box's extent misses the box altogether (half a metre above a 2 km
+// ground box, where wheel rays start), and its hits come centimetres short.
+bool ExactShape(const btCollisionShape* shape) {
+  if (!shape) return false;
+  const int type = shape->getShapeType();
+  return type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE;
 }
 
-class ClosestRay : public btCollisionWorld::RayResultCallback {
+// Where the segment from → to first enters a box or sphere placed at `frame`, as a fraction
+// of the segment, with the world normal there. Worked out in double precision in the shape's
+// own frame, so it is exact for any size. A segment that starts inside the shape or on its
+// surface does not hit it.
+bool ExactHit(const btCollisionShape& shape, const btTransform& frame, const btVector3& from,
+              const btVector3& to, btScalar& fraction, btVector3& normal) {
+  const btMatrix3x3& basis = frame.getBasis();
+  const btVector3& origin = frame.getOrigin();
+  double a[3], d[3];
+  for (int i = 0; i < 3; ++i) {
+    a[i] = 0;
+    d[i] = 0;
+    for (int j = 0; j < 3; ++j) {
+      a[i] += static_cast<double>(basis[j][i]) *
+              (static_cast<double>(from[j]) - static_cast<double>(origin[j]));
+      d[i] += static_cast<double>(basis[j][i]) *
+              (static_cast<double>(to[j]) - static_cast<double>(from[j]));
+    }
+  }
+  double local[3] = {0, 0, 0};
+  double enter = 0;
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    const double r = static_cast<const btSphereShape&>(shape).getRadius();
+    const double qa = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+    const double qb = 2 * (a[0] * d[0] + a[1] * d[1] + a[2] * d[2]);
+    const double qc = a[0] * a[0] + a[1] * a[1] + a[2] * a[2] - r * r;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (qc <= 0 || qa <= 0 || disc < 0) return false;
+    enter = (-qb - std::sqrt(disc)) / (2 * qa);
+    if (enter < 0 || enter > 1) return false;
+    for (int i = 0; i < 3; ++i) local[i] = a[i] + d[i] * enter;
+  } else {
+    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    double leave = 1;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+      const double h = half[i];
+      if (d[i] == 0) {
+        if (a[i] < -h || a[i] > h) return false;
+        continue;
+      }
+      double t0 = (-h - a[i]) / d[i];
+      double t1 = (h - a[i]) / d[i];
+      if (t0 > t1) std::swap(t0, t1);
+      if (t0 > enter) {
+        enter = t0;
+        axis = i;
+      }
+      leave = std::min(leave, t1);
+      if (enter > leave) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    local[axis] = d[axis] > 0 ? -1 : 1;
+  }
+  fraction = static_cast<btScalar>(enter);
+  normal = (basis * btVector3(static_cast<btScalar>(local[0]), static_cast<btScalar>(local[1]),
+                              static_cast<btScalar>(local[2])))
+               .normalized();
+  return true;
+}
+
+// A ray through the world's colliders: boxes and spheres by ExactHit, every other shape by
+// Bullet's ray test. Bullet asks needsCollision once for each object whose bounds the ray
+// crosses, before its own test of that object; the exact shapes are tested there, and Bullet
+// is left only objects that have other shapes too. Each hit goes to Report.
+class ColliderRay : public btCollisionWorld::RayResultCallback {
  public:
-  ClosestRay(const RayFilter& filter, const btVector3& from, const btVector3& to)
+  ColliderRay(const RayFilter& filter, const btVector3& from, const btVector3& to)
       : filter_(filter), from_(from), to_(to) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter_.Object(object)) return false;
+    // Bullet holds this callback by a non-const reference; needsCollision is only const in
+    // its signature.
+    return const_cast<ColliderRay*>(this)->TestExactShapes(object);
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
     ColliderRecord* record = PhysicsScene::ColliderAt(result.m_collisionObject, ChildIndex(result));
-    if (!filter_.Collider(record)) return m_closestHitFraction;
+    if (!filter_.Collider(record) || ExactShape(record->shape.get())) return m_closestHitFraction;
     if (result.m_hitFraction <= 1e-6f && StartsInside(*record, result.m_collisionObject, from_)) {
       return m_closestHitFraction;
     }
-    btScalar fraction = result.m_hitFraction;
-    btVector3 n = normalInWorld ? result.m_hitNormalLocal
-                                : result.m_collisionObject->getWorldTransform().getBasis() *
-                                      result.m_hitNormalLocal;
-    RefineHit(*record, result.m_collisionObject, from_, to_, fraction, n);
-    if (fraction >= m_closestHitFraction) return m_closestHitFraction;
-    m_closestHitFraction = fraction;
-    m_collisionObject = result.m_collisionObject;
-    collider = record;
-    normal = n;
+    const btVector3 n = normalInWorld ? result.m_hitNormalLocal
+                                      : result.m_collisionObject->getWorldTransform().getBasis() *
+                                            result.m_hitNormalLocal;
+    Report(*record, result.m_collisionObject, result.m_hitFraction, n);
     return m_closestHitFraction;
   }
 
-  ColliderRecord* collider = nullptr;
-  btVector3 normal{0, 1, 0};
+ protected:
+  virtual void Report(ColliderRecord& record, const btCollisionObject* object, btScalar fraction,
+                      const btVector3& normal) = 0;
 
  private:
+  // Tests the object's boxes and spheres; true when it has other shapes left for Bullet.
+  bool TestExactShapes(const btCollisionObject* object) {
+    if (const BodyRecord* body = PhysicsScene::BodyOf(object)) {
+      if (!body->compound) return false;
+      bool others = false;
+      for (ColliderRecord* solid : body->solids) {
+        if (!ExactShape(solid->shape.get())) {
+          others = true;
+          continue;
+        }
+        if (solid->childIndex < 0 || solid->childIndex >= body->compound->getNumChildShapes() ||
+            !filter_.Collider(solid)) {
+          continue;
+        }
+        TestExact(
+            *solid, object,
+            object->getWorldTransform() * body->compound->getChildTransform(solid->childIndex));
+      }
+      return others;
+    }
+    auto* record = static_cast<ColliderRecord*>(object->getUserPointer());
+    if (!ExactShape(record->shape.get())) return true;
+    TestExact(*record, object, object->getWorldTransform());
+    return false;
+  }
+
+  void TestExact(ColliderRecord& record, const btCollisionObject* object,
+                 const btTransform& frame) {
+    btScalar fraction = 1;
+    btVector3 normal(0, 1, 0);
+    if (ExactHit(*record.shape, frame, from_, to_, fraction, normal)) {
+      Report(record, object, fraction, normal);
+    }
+  }
+
   RayFilter filter_;
   btVector3 from_;
   btVector3 to_;
 };
 
-class AllRay : public btCollisionWorld::RayResultCallback {
+class ClosestRay : public ColliderRay {
  public:
+  using ColliderRay::ColliderRay;
+
+  ColliderRecord* collider = nullptr;
+  btVector3 normal{0, 1, 0};
+
+ protected:
+  void Report(ColliderRecord& record, const btCollisionObject* object, btScalar fraction,
+              const btVector3& n) override {
+    if (fraction >= m_closestHitFraction) return;
+    m_closestHitFraction = fraction;
+    m_collisionObject = object;
+    collider = &record;
+    normal = n;
+  }
+};
+
+class AllRay : public ColliderRay {
+ public:
+  using ColliderRay::ColliderRay;
+
   struct Hit {
     ColliderRecord* collider;
     btScalar fraction;
     btVector3 normal;
   };
-
-  AllRay(const RayFilter& filter, const btVector3& from, const btVector3& to)
-      : filter_(filter), from_(from), to_(to) {}
-
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return filter_.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-  }
-
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-    ColliderRecord* record = PhysicsScene::ColliderAt(result.m_collisionObject, ChildIndex(result));
-    if (!filter_.Collider(record)) return m_closestHitFraction;
-    if (result.m_hitFraction <= 1e-6f && StartsInside(*record, result.m_collisionObject, from_)) {
-      return m_closestHitFraction;
-    }
-    btVector3 normal = normalInWorld ? result.m_hitNormalLocal
-                                     : result.m_collisionObject->getWorldTransform().getBasis() *
-                                           result.m_hitNormalLocal;
-    btScalar fraction = result.m_hitFraction;
-    RefineHit(*record, result.m_collisionObject, from_, to_, fraction, normal);
-    for (Hit& hit : hits) {
-      if (hit.collider == record) {
-        if (fraction < hit.fraction) {
-          hit.fraction = fraction;
-          hit.normal = normal;
-        }
-        return m_closestHitFraction;
-      }
-    }
-    hits.push_back({record, fraction, normal});
-    m_collisionObject = result.m_collisionObject;
-    return m_closestHitFraction;  // stays 1: keep going
-  }
-
   std::vector<Hit> hits;
 
- private:
-  RayFilter filter_;
-  btVector3 from_;
-  btVector3 to_;
+ protected:
+  // m_closestHitFraction stays 1, so the ray goes on through everything.
+  void Report(ColliderRecord& record, const btCollisionObject* object, btScalar fraction,
+              const btVector3& n) override {
+    m_collisionObject = object;
+    for (Hit& hit : hits) {
+      if (hit.collider == &record) {
+        if (fraction < hit.fraction) {
+          hit.fraction = fraction;
+          hit.normal = n;
+        }
+        return;
+      }
+    }
+    hits.push_back({&record, fraction, n});
+  }
 };
 
 RaycastHit MakeHit(ColliderRecord& record, const btVector3& from, const btVector3& to,

@@ -138,6 +138,67 @@ TEST(PhysicsQueryTest, RaysHitEveryKindOfShape) {
   EXPECT_NEAR(hit.point.y, 2, 1e-3f);  // radius 0.5 scaled by 2
 }
 
+// A ray that starts a little above a very large box hits its top exactly, however large the
+// box and however close the start (wheel rays start half a metre above the ground).
+TEST(PhysicsQueryTest, RaysFromJustAboveAHugeBoxHitItsTop) {
+  struct Ground {
+    const char* name;
+    Vec3 size;
+    bool onBody;  // held by a kinematic rigid body rather than standing alone
+    float yaw;    // degrees; a quarter turn leaves the square top where it was
+  };
+  const Ground grounds[] = {{"2 km box", {2000, 2, 2000}, false, 0},
+                            {"8 km box", {8000, 4, 8000}, false, 0},
+                            {"2 km box turned a quarter", {2000, 2, 2000}, false, 90},
+                            {"2 km box on a body", {2000, 2, 2000}, true, 0}};
+  for (const Ground& g : grounds) {
+    SCOPED_TRACE(g.name);
+    PhysicsFixture f;
+    Object& ground = f.StaticBox("Ground", Vec3(0, -g.size.y / 2, 0), g.size);
+    ground.transform.SetEulerAngles(Vec3(0, g.yaw, 0));
+    if (g.onBody) ground.AddComponent<RigidBody>().isKinematic = true;
+    f.world.Frame(0.02f);
+    const float edge = g.size.x / 2;
+    const Vec3 places[] = {
+        {0, 0, 0}, {3.7f, 0, -12.1f}, {edge - 0.5f, 0, 0}, {-edge + 0.2f, 0, edge - 0.3f}};
+    for (const Vec3& place : places) {
+      for (float height : {0.05f, 0.3f, 1.0f, 10.0f}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "at " << place.x << ", " << place.z << " from " << height << " m");
+        const Vec3 start = place + Vec3(0, height, 0);
+        RaycastHit hit;
+        EXPECT_TRUE(f.physics.Raycast(start, Vec3(0, -1, 0), hit, 100));
+        EXPECT_EQ(hit.collider, ground.GetComponent<BoxCollider>());
+        EXPECT_NEAR(hit.distance, height, 1e-3f);
+        EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+        EXPECT_FALSE(f.physics.Raycast(start, Vec3(0, -1, 0), height - 0.002f));
+
+        hit = RaycastHit();
+        EXPECT_TRUE(f.physics.Linecast(start, place - Vec3(0, 0.5f, 0), hit));
+        EXPECT_NEAR(hit.distance, height, 1e-3f);
+        EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+        EXPECT_FALSE(f.physics.Linecast(start, place + Vec3(0, 0.002f, 0)));
+
+        const auto all = f.physics.RaycastAll(start, Vec3(0, -1, 0), 100);
+        EXPECT_EQ(all.size(), 1u);
+        for (const RaycastHit& h : all) {
+          EXPECT_NEAR(h.distance, height, 1e-3f);
+          EXPECT_NEAR(h.normal.y, 1, 1e-4f);
+        }
+      }
+      // A ray starting inside the box, just under its top, does not hit it.
+      EXPECT_FALSE(f.physics.Raycast(place - Vec3(0, 0.05f, 0), Vec3(0, -1, 0), 100));
+    }
+    // Sideways just above the top misses; sideways into an edge hits the side face.
+    EXPECT_FALSE(f.physics.Raycast(Vec3(0, 0.05f, 0), Vec3(1, 0, 0), 3 * edge));
+    RaycastHit side;
+    ASSERT_TRUE(f.physics.Raycast(Vec3(edge + 0.05f, -0.5f, 7), Vec3(-1, 0, 0), side, 100));
+    EXPECT_NEAR(side.distance, 0.05f, 1e-3f);
+    EXPECT_NEAR(side.normal.x, 1, 1e-4f);
+  }
+}
+
 TEST(PhysicsQueryTest, OverlapSphereFindsExactShapesByMask) {
   PhysicsFixture f;
   f.StaticBox("Near", Vec3(2, 0, 0), Vec3(1, 1, 1));

@@ -86,6 +86,25 @@ TEST(PhysicsWheelTest, FourWheelBodyRestsLevelOnItsSuspension) {
   EXPECT_NEAR(position.y, car.body->transform().Position().y - 0.3f, 1e-3f);
 }
 
+TEST(PhysicsWheelTest, CarRestsOnItsWheelsOnOneHugeGroundBox) {
+  PhysicsFixture f;
+  f.Ground(0, Vec3(2000, 2, 2000));
+  Car car = BuildCar(f, Vec3(0, 1.2f, 0));
+  Car edgeCar = BuildCar(f, Vec3(-990, 1.2f, 985));
+  f.Run(3);
+  for (Car* c : {&car, &edgeCar}) {
+    EXPECT_NEAR(c->body->transform().Position().y, 0.5f, 0.003f);
+    for (WheelCollider* w : c->wheels) {
+      EXPECT_TRUE(w->isGrounded());
+      WheelHit hit;
+      ASSERT_TRUE(w->GetGroundHit(hit));
+      EXPECT_EQ(hit.collider->object().name, "Ground");
+      EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+      EXPECT_NEAR(hit.normal.y, 1, 1e-4f);
+    }
+  }
+}
+
 TEST(PhysicsWheelTest, MotorTorqueDrivesAndBrakeTorqueStops) {
   PhysicsFixture f;
   f.Ground();

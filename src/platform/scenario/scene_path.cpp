@@ -125,10 +125,9 @@ const Property* ScenePath::Field(const Reflector& members, std::string& error) c
 
 bool ScenePath::Read(World& world, Value& out, std::string& error) const {
   if (kind_ == Kind::StoreKey) {
-    // The store keeps one kind per key; an absent key reads as the integer 0.
-    const float f = world.store().GetFloat(member_);
-    const int i = world.store().GetInt(member_);
-    out = (f != 0 && static_cast<float>(i) != f) ? Value(f) : Value(i);
+    // Each key reads in the kind it was written; an absent key reads as the integer 0.
+    const Store& store = world.store();
+    out = store.HoldsFloat(member_) ? Value(store.GetFloat(member_)) : Value(store.GetInt(member_));
     return true;
   }
   if (kind_ == Kind::ComponentMember) {

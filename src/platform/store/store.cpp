@@ -356,6 +356,11 @@ float Store::GetFloat(const std::string& key) const {
   return value.isFloat ? value.floatValue : static_cast<float>(value.intValue);
 }
 
+bool Store::HoldsFloat(const std::string& key) const {
+  const auto found = values_.find(key);
+  return found != values_.end() && found->second.isFloat;
+}
+
 void Store::SetInt(const std::string& key, int value) {
   Value stored;
   stored.intValue = value;

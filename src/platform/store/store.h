@@ -47,6 +47,8 @@ class Store {
 
   int GetInt(const std::string& key) const;      // 0 when absent
   float GetFloat(const std::string& key) const;  // 0.0 when absent
+  // Whether the key was last written as a float (tools show it in its own kind).
+  bool HoldsFloat(const std::string& key) const;
   // Writing the value and kind a key already holds is not a change.
   void SetInt(const std::string& key, int value);
   void SetFloat(const std::string& key, float value);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/reflection.h"
@@ -14,6 +15,18 @@ namespace {
 
 constexpr float kRpmToRadPerSecond = 2.0f * kPi / 60.0f;
 const char* const kWheelSuffix[4] = {"FL", "FR", "RL", "RR"};
+
+// The widest steer (degrees) the front tyres can use at a speed: the angle of the turn that
+// takes all their side grip, plus half their slip angle of best grip. Turned further they
+// only scrub and push the car wide, and a full lock at speed would throw it into a slide.
+float GripSteerAngle(const WheelCollider& front, const WheelCollider& rear, Vec3 forward,
+                     float gravity, float speed) {
+  const float wheelBase = std::abs(Dot(front.WorldCenter() - rear.WorldCenter(), forward));
+  const WheelFrictionCurve& side = front.sidewaysFriction;
+  const float turn = side.extremumValue * side.stiffness * gravity;  // m/s² across
+  const float v2 = std::max(speed * speed, 1e-4f);
+  return (std::atan(wheelBase * turn / v2) + 0.5f * side.extremumSlip) * kRad2Deg;
+}
 
 }  // namespace
 
@@ -172,7 +185,16 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
 
   // Steering narrows with speed and turns at a limited rate.
   const float speedFraction = Clamp01(std::abs(ForwardSpeed) / std::max(1.0f, topSpeed));
-  const float targetSteer = steering * Lerp(maxSteerAngle, highSpeedSteerAngle, speedFraction);
+  float steerRange = Lerp(maxSteerAngle, highSpeedSteerAngle, speedFraction);
+  WheelCollider* front = wheelColliders[kFrontLeft].Get();
+  WheelCollider* rear = wheelColliders[kRearLeft].Get();
+  if (front && rear) {
+    steerRange =
+        std::min(steerRange, GripSteerAngle(*front, *rear, transform().Forward(),
+                                            PhysicsWorld::Of(world()).Gravity().Magnitude(),
+                                            std::abs(ForwardSpeed)));
+  }
+  const float targetSteer = steering * steerRange;
   CurrentSteerAngle = MoveTowards(CurrentSteerAngle, targetSteer, steerSpeed * dt);
 
   GroundedWheels = 0;
@@ -185,18 +207,23 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
     float motor = 0;
     if (IsDriven(i)) {
       motor = perWheel;
-      // Traction control: no more torque than the tyre holds on the load it carries, and
-      // much less while the wheel spins faster than the car goes, until it grips again.
+      // Traction control: no more torque than the tyre holds on the load it carries, less
+      // what its sideways grip needs (a tyre at its slip angle of best grip, turning the car
+      // or sliding, has none left to drive with), and much less while the wheel spins faster
+      // than the ground goes under it, until it grips again.
       WheelHit hit;
       if (tractionControl > 0 && motor != 0 && wheel->GetGroundHit(hit)) {
         const WheelFrictionCurve& grip = wheel->forwardFriction;
-        const float rim = wheel->rpm() * kRpmToRadPerSecond * wheel->radius;
-        const float spin = std::abs(rim - ForwardSpeed) / std::max(std::abs(ForwardSpeed), 1.0f);
+        const float spin = std::abs(hit.forwardSlip);
         if (spin > 0.5f) spinning_[i] = true;
         if (spin < 0.2f) spinning_[i] = false;
         const float mu =
             spinning_[i] ? grip.asymptoteValue * 0.6f : grip.extremumValue * slipMargin;
-        const float limit = hit.force * mu * grip.stiffness * wheel->radius;
+        const float peakSlip = wheel->sidewaysFriction.extremumSlip;
+        const float cornering =
+            peakSlip > 0 ? std::min(1.0f, std::abs(hit.sidewaysSlip) / peakSlip) : 0.0f;
+        const float left = std::sqrt(1 - cornering * cornering);
+        const float limit = hit.force * mu * grip.stiffness * wheel->radius * left;
         motor = Lerp(motor, Clamp(motor, -limit, limit), tractionControl);
       } else {
         spinning_[i] = false;

@@ -205,7 +205,10 @@ Object& BuildTestCar(World& world, Vec3 position, Quat rotation, const VehicleKi
     WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + specs[i].name,
                                     specs[i].position, radius, 0.25f, 38000, 4200);
     wheel.forwardFriction.stiffness = 1.2f;
-    wheel.sidewaysFriction.stiffness = 1.3f;
+    // Sports tyres, at their best grip by 7° of slip; the wider rear ones grip more, so at
+    // the limit the nose runs wide before the tail steps out.
+    wheel.sidewaysFriction.extremumSlip = 0.12f;
+    wheel.sidewaysFriction.stiffness = i < 2 ? 1.3f : 1.5f;
     wheel.forceAppPointDistance = 0.15f;
     car.wheelColliders[i] = &wheel;
     car.wheelMeshes[i] = &AddWheelVisual(world, root, std::string("WheelMesh") + specs[i].name,

@@ -1,6 +1,8 @@
 // The wheel model: a ray per wheel finds the ground, a spring and damper carry the body,
 // and the tyre grips by its friction curves. Each substep every wheel applies its impulses
-// to the body at once, so the next wheel sees the body's new motion.
+// to the body at once, so the next wheel sees the body's new motion. A tyre's forward and
+// sideways grip share one ellipse: a sliding tyre pulls against the way it slides, so a
+// locked or spinning wheel still holds sideways and a yawing car is held straight.
 
 #include <algorithm>
 #include <cmath>
@@ -15,8 +17,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Grip below the extremum slip holds fully (the tyre sticks); above it the curve decides
-// how much is left while it slides.
+// The most a tyre can hold at a slip: below the extremum slip all of the extremum grip
+// (the tyre sticks where it can), above it what the curve leaves while it slides.
 float Grip(const WheelFrictionCurve& curve, float slip) {
   if (std::fabs(slip) <= curve.extremumSlip)
     return std::max(0.0f, curve.extremumValue * curve.stiffness);
@@ -101,13 +103,28 @@ struct WheelContact {
   BodyRecord* ground = nullptr;
   btVector3 applyAt, up, forward, side, point;
   float load = 0;
-  float maxSide = 0;
-  float forwardUse = 0;  // share of the forward grip in use, 0..1
   float suspensionImpulse = 0;
-  float forwardImpulse = 0;
-  bool held = false;  // locked by the brake: forward grip solved in the second pass
-  float heldLimit = 0;
+  // Grip this substep (impulse, N·s) along the rolling direction and sideways.
   float maxForward = 0;
+  float maxSide = 0;
+  float sideBySlip = 0;  // sideways, what the slip angle it runs at gives (≤ maxSide)
+  // The wheel's spin after this substep's motor and brake.
+  float omega = 0;
+  float inertia = 1;
+  float radius = 1;
+  float brakeLeft = 0;  // angular impulse of brake not used on the spin
+  bool held = false;    // locked by the brake: the tyre holds the ground still, or slides
+  // How the contact patch slid over the ground at the start of the substep (m/s, forward
+  // and sideways): the way a sliding tyre pulls against.
+  float slideForward = 0;
+  float slideSide = 0;
+  // The body's response to an impulse at the contact (1 / effective mass); 0 when kinematic.
+  float forwardDenom = 0;
+  float sideDenom = 0;
+  // Tyre impulses given so far this substep.
+  float forwardImpulse = 0;
+  float sideImpulse = 0;
+  float pullPastBrake = 0;  // held: the tyre's pull the brake could not hold
 };
 
 namespace {
@@ -116,6 +133,52 @@ btVector3 GroundVelocity(const BodyRecord* ground, const btVector3& point) {
   if (!ground) return btVector3(0, 0, 0);
   const btRigidBody& g = *ground->body;
   return g.getVelocityInLocalPoint(point - g.getCenterOfMassPosition());
+}
+
+// The tyre's two impulses, forward and sideways, that hold it to the ground where its grip
+// allows. `want*` would stop its slip along each axis; together they must stay inside the
+// grip ellipse of `maxForward` × `maxSide`. When they do not, the tyre slides, and a sliding
+// tyre pulls against the way its contact patch slides over the ground (`slideForward`,
+// `slideSide`, m/s), with all its grip: a locked or spinning wheel still holds sideways in
+// proportion to how fast it slides sideways, and one sliding sideways still drives.
+void ShareGrip(float wantForward, float wantSide, float maxForward, float maxSide, float sideBySlip,
+               float slideForward, float slideSide, float& forward, float& side) {
+  forward = 0;
+  side = 0;
+  if (!(maxForward > 0) && !(maxSide > 0)) return;
+  const float uf = maxForward > 0 ? wantForward / maxForward : (wantForward != 0 ? 1e6f : 0);
+  const float us = maxSide > 0 ? wantSide / maxSide : (wantSide != 0 ? 1e6f : 0);
+  if (uf * uf + us * us <= 1) {
+    forward = wantForward;
+    side = wantSide;
+  } else {
+    // The direction of the pull, in grip units: the slide where there is one, else (a tyre
+    // just breaking away, still rolling true) what it was asked for.
+    float df = maxForward > 0 ? slideForward / maxForward : 0;
+    float ds = maxSide > 0 ? slideSide / maxSide : 0;
+    float length = std::sqrt(df * df + ds * ds);
+    constexpr float kSlideFloor = 1e-3f;  // m/s per unit of grip impulse, about a mm/s
+    if (!(length > kSlideFloor / std::max(maxForward, maxSide))) {
+      df = uf;
+      ds = us;
+      length = std::sqrt(df * df + ds * ds);
+    }
+    forward = maxForward * df / length;
+    side = maxSide * ds / length;
+    // Never more along an axis than stops the slip there, nor against it.
+    forward = wantForward >= 0 ? std::clamp(forward, 0.0f, wantForward)
+                               : std::clamp(forward, wantForward, 0.0f);
+    side = wantSide >= 0 ? std::clamp(side, 0.0f, wantSide) : std::clamp(side, wantSide, 0.0f);
+  }
+  // Short of its best slip angle a tyre holds sideways only as hard as its slip makes it
+  // (the rising part of its curve): the axle that slips more holds harder, which is what
+  // straightens a car that yaws. What it does not use sideways is left for the drive.
+  if (std::fabs(side) > sideBySlip) {
+    side = std::copysign(std::max(0.0f, sideBySlip), side);
+    const float s = maxSide > 0 ? side / maxSide : 0;
+    const float room = maxForward * std::sqrt(std::max(0.0f, 1 - s * s));
+    forward = std::clamp(wantForward, -room, room);
+  }
 }
 
 }  // namespace
@@ -132,56 +195,85 @@ void PhysicsScene::StepWheels(BodyRecord& record, float h) {
     if (!driven) return;
     body.activate(true);
   }
-  // First every wheel's suspension and drive, all from the body's motion at the start of
-  // the substep, so no wheel goes first; then the sideways grip wheel by wheel, each seeing
-  // the others' corrections, so together they cancel a slide exactly once.
+  // First every wheel's suspension and the grip its tyre has, all from the body's motion at
+  // the start of the substep, so no wheel goes first; then the tyres grip wheel by wheel,
+  // forward and sideways together, each seeing the others' corrections, so together they
+  // cancel a slide exactly once.
   std::vector<WheelContact> contacts;
   for (ColliderRecord* w : record.wheels) {
     if (!w->wheel->IsLive()) continue;
     WheelContact contact;
     if (StepWheel(record, *w, h, contact)) contacts.push_back(contact);
   }
-  if (!dynamic) return;
   const btVector3 com = body.getCenterOfMassPosition();
-  for (const WheelContact& c : contacts) {
-    const btVector3 impulse = c.up * c.suspensionImpulse + c.forward * c.forwardImpulse;
+  auto push = [&](const WheelContact& c, const btVector3& impulse) {
+    if (!dynamic) return;
     body.applyImpulse(impulse, c.applyAt - com);
     if (c.ground && !c.ground->kinematic) {
       btRigidBody& g = *c.ground->body;
       g.activate(true);
       g.applyImpulse(-impulse, c.point - g.getCenterOfMassPosition());
     }
-  }
-  for (WheelContact& c : contacts) {
-    if (!(c.load > 0)) continue;
-    if (c.held) {
+  };
+  for (const WheelContact& c : contacts) push(c, c.up * c.suspensionImpulse);
+  // A few rounds over the wheels, each correcting what the ones before it changed, settle
+  // on the impulses all four need together, whichever wheel comes first.
+  const int rounds = dynamic && contacts.size() > 1 ? 4 : 1;
+  for (int round = 0; round < rounds; ++round) {
+    for (WheelContact& c : contacts) {
+      if (!(c.load > 0)) continue;
       const btVector3 relative =
           body.getVelocityInLocalPoint(c.applyAt - com) - GroundVelocity(c.ground, c.point);
       const float vLong = static_cast<float>(relative.dot(c.forward));
-      const float denom = static_cast<float>(body.computeImpulseDenominator(c.applyAt, c.forward));
-      if (denom > 0) {
-        const float jf = std::clamp(-vLong / denom, -c.heldLimit, c.heldLimit);
-        body.applyImpulse(c.forward * jf, c.applyAt - com);
-        if (c.ground && !c.ground->kinematic) {
-          btRigidBody& g = *c.ground->body;
-          g.applyImpulse(-c.forward * jf, c.point - g.getCenterOfMassPosition());
-        }
-        c.forwardUse = c.maxForward > 0 ? std::min(1.0f, std::fabs(jf) / c.maxForward) : 0;
+      const float vLat = static_cast<float>(relative.dot(c.side));
+      float wantForward = c.forwardImpulse;
+      if (c.held) {
+        if (c.forwardDenom > 0) wantForward -= vLong / c.forwardDenom;
+      } else {
+        const float omega = c.omega - c.forwardImpulse * c.radius / c.inertia;
+        wantForward +=
+            (omega * c.radius - vLong) / (c.forwardDenom + c.radius * c.radius / c.inertia);
+      }
+      const float wantSide = c.sideImpulse - (c.sideDenom > 0 ? vLat / c.sideDenom : 0);
+      float jf = 0, js = 0;
+      ShareGrip(wantForward, wantSide, c.maxForward, c.maxSide, c.sideBySlip, c.slideForward,
+                c.slideSide, jf, js);
+      if (c.held) {
+        // The brake holds the wheel still only up to what it has left this substep; what
+        // the tyre pulls beyond that turns the wheel (below).
+        const float hold = c.brakeLeft / c.radius;
+        c.pullPastBrake = jf - std::clamp(jf, -hold, hold);
+        jf -= c.pullPastBrake;
+      }
+      push(c, c.forward * (jf - c.forwardImpulse) + c.side * (js - c.sideImpulse));
+      c.forwardImpulse = jf;
+      c.sideImpulse = js;
+    }
+  }
+  for (const WheelContact& c : contacts) {
+    WheelCollider& wheel = *c.record->wheel;
+    float omega = c.omega;
+    if (c.held) {
+      // A brake too weak for the tyre lets it turn the wheel: a wheel stopped in the air by
+      // the engine's drag rolls again once it lands.
+      omega = -c.pullPastBrake * c.radius / c.inertia;
+    } else {
+      // The tyre turned the wheel toward rolling with the ground; any brake left holds it
+      // back.
+      omega -= c.forwardImpulse * c.radius / c.inertia;
+      if (c.brakeLeft > 0) {
+        const float brake = c.brakeLeft / c.inertia;
+        omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
       }
     }
-    const btVector3 relative =
-        body.getVelocityInLocalPoint(c.applyAt - com) - GroundVelocity(c.ground, c.point);
-    const float vLat = static_cast<float>(relative.dot(c.side));
-    const float denom = static_cast<float>(body.computeImpulseDenominator(c.applyAt, c.side));
-    if (!(denom > 0)) continue;
-    // Grip is shared: a spinning or locked wheel holds less sideways.
-    const float limit = c.maxSide * std::sqrt(std::max(0.0f, 1 - c.forwardUse * c.forwardUse));
-    const float js = std::clamp(-vLat / denom, -limit, limit);
-    body.applyImpulse(c.side * js, c.applyAt - com);
-    if (c.ground && !c.ground->kinematic) {
-      btRigidBody& g = *c.ground->body;
-      g.applyImpulse(-c.side * js, c.point - g.getCenterOfMassPosition());
-    }
+    // Reported: the slip the wheel is left with.
+    const float vLong = static_cast<float>(
+        (body.getVelocityInLocalPoint(c.applyAt - com) - GroundVelocity(c.ground, c.point))
+            .dot(c.forward));
+    wheel.hit_.forwardSlip = (omega * c.radius - vLong) / std::max(std::fabs(vLong), 1.0f);
+    wheel.angularVelocity_ = omega;
+    wheel.rpm_ = omega * 60.0f / (2 * kPi);
+    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
   }
 }
 
@@ -201,7 +293,8 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   const float length = travelMax + radius;
   const float inertia = std::max(0.5f * wheel.mass * radius * radius, 0.01f);
   const float brakeCapacity = std::max(0.0f, wheel.brakeTorque) * h;  // angular impulse
-  float omega = wheel.angularVelocity_;
+  const float omega0 = wheel.angularVelocity_;
+  float omega = omega0;
   omega += wheel.motorTorque / inertia * h;
   omega -= omega * std::min(1.0f, std::max(0.0f, wheel.wheelDampingRate) * h / inertia);
 
@@ -212,11 +305,6 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
       layerMasks[static_cast<std::size_t>(std::clamp(wheel.object().Layer(), 0, 31))];
   const bool hit = RayClosest(center, center - up * length, mask, false, &record, &ground,
                               &hitPoint, &hitNormal, &fraction);
-  auto finish = [&]() {
-    wheel.angularVelocity_ = omega;
-    wheel.rpm_ = omega * 60.0f / (2 * kPi);
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
-  };
   if (!hit) {
     // In the air the brake simply slows the wheel.
     const float brake = brakeCapacity / inertia;
@@ -224,7 +312,9 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
     wheel.grounded_ = false;
     wheel.travel_ = travelMax;
     wheel.compressionSpeed_ = 0;
-    finish();
+    wheel.angularVelocity_ = omega;
+    wheel.rpm_ = omega * 60.0f / (2 * kPi);
+    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
     return false;
   }
   const float distance = fraction * length;
@@ -275,9 +365,6 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   const float bodyDenom =
       dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, f)) : 0;
 
-  float jf = 0;
-  float forwardSlip = 0;
-  float maxForward = 0;
   // The brake first slows the wheel's own spin; what is left of it this substep may hold
   // a stopped wheel still against the ground.
   float brakeLeft = brakeCapacity;
@@ -288,29 +375,12 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
     brakeLeft -= std::fabs(omega) * inertia;
     omega = 0;
   }
-  bool held = false;
-  float heldLimit = 0;
-  if (omega == 0 && brakeLeft > 0 && dynamic) {
-    // Locked: the wheel stays still and the tyre grips (or slides) with up to what the
-    // brake has left; solved with the sideways grip, one wheel after another.
-    held = true;
-    forwardSlip = -vLong / std::max(std::fabs(vLong), 1.0f);
-    maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
-    heldLimit = std::min(maxForward, brakeLeft / radius);
-  }
-  if (!held) {
-    // The tyre turns the wheel toward rolling with the ground; any brake left holds it back.
-    const float slipVelocity = omega * radius - vLong;
-    forwardSlip = slipVelocity / std::max(std::fabs(vLong), 1.0f);
-    maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
-    jf =
-        std::clamp(slipVelocity / (bodyDenom + radius * radius / inertia), -maxForward, maxForward);
-    omega -= jf * radius / inertia;
-    if (brakeLeft > 0) {
-      const float brake = brakeLeft / inertia;
-      omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
-    }
-  }
+  // The grip curves read the slip the tyre brings into this substep: the spin the wheel
+  // had, not the kick this substep's motor or brake gives it, which the tyre takes up.
+  const float spinSlip = omega0 * radius - vLong;
+  const bool held = omega == 0 && brakeLeft > 0 && dynamic;
+  const float forwardSlip = (held ? -vLong : spinSlip) / std::max(std::fabs(vLong), 1.0f);
+  const float maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
 
   contact.record = &wheelRecord;
   contact.ground = groundBody;
@@ -320,13 +390,29 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   contact.side = s;
   contact.point = hitPoint;
   contact.load = load;
-  contact.maxSide = Grip(wheel.sidewaysFriction, sideSlip) * load * h;
-  contact.forwardUse = maxForward > 0 ? std::min(1.0f, std::fabs(jf) / maxForward) : 0;
-  contact.held = held;
-  contact.heldLimit = heldLimit;
-  contact.maxForward = maxForward;
   contact.suspensionImpulse = suspensionImpulse;
-  contact.forwardImpulse = jf;
+  contact.maxForward = maxForward;
+  const WheelFrictionCurve& sideCurve = wheel.sidewaysFriction;
+  contact.maxSide = Grip(sideCurve, sideSlip) * load * h;
+  // At walking pace the contact patch simply holds the ground, so a parked car does not
+  // creep down a slope.
+  constexpr float kHoldSpeed = 1.0f;  // m/s
+  const float hold =
+      std::clamp(1 - std::sqrt(vLong * vLong + vLat * vLat) / kHoldSpeed, 0.0f, 1.0f);
+  contact.sideBySlip =
+      std::max(sideCurve.Evaluate(sideSlip), Grip(sideCurve, sideSlip) * hold) * load * h;
+  contact.omega = omega;
+  contact.inertia = inertia;
+  contact.radius = radius;
+  contact.brakeLeft = brakeLeft;
+  // Rolling, the tyre pushes the body and turns the wheel until its surface moves with the
+  // ground; locked, the wheel stays still and the tyre holds the ground (or slides) with up
+  // to what the brake has left.
+  contact.held = held;
+  contact.slideForward = held ? -vLong : spinSlip;
+  contact.slideSide = -vLat;
+  contact.forwardDenom = bodyDenom;
+  contact.sideDenom = dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, s)) : 0;
 
   WheelHit& out = wheel.hit_;
   out.point = FromBt(hitPoint);
@@ -337,7 +423,6 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   out.forwardSlip = forwardSlip;
   out.sidewaysSlip = sideSlip;
   out.force = force;
-  finish();
   return true;
 }
 

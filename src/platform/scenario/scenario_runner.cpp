@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/engine.h"
+#include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scenario/scene_path.h"
@@ -120,14 +121,16 @@ class Runner {
     }
     ++result_.expectationsChecked;
     std::string wantedText;
-    if (!Holds(got, wanted, wantedText)) {
+    // Euler angles read back in [0, 360): they compare as angles, so 359.9 is near 0.
+    const bool angles = text.ends_with(".euler");
+    if (!Holds(got, wanted, wantedText, angles)) {
       result_.failures.push_back("at " + Seconds(now) + ": " + text + ": wanted " + wantedText +
                                  ", got " + ValueToText(got));
     }
     return true;
   }
 
-  static bool Holds(const Value& got, const json& wanted, std::string& wantedText) {
+  static bool Holds(const Value& got, const json& wanted, std::string& wantedText, bool angles) {
     if (wanted.is_object()) {
       const auto n = Number(got);
       wantedText.clear();
@@ -147,8 +150,10 @@ class Runner {
       wantedText = ValueToText(w) + " ± " + FormatGeneral(static_cast<float>(tolerance));
       if (const auto* gv = std::get_if<Vec3>(&got)) {
         const auto* wv = std::get_if<Vec3>(&w);
-        return wv && std::abs(gv->x - wv->x) <= tolerance && std::abs(gv->y - wv->y) <= tolerance &&
-               std::abs(gv->z - wv->z) <= tolerance;
+        auto near = [&](float a, float b) {
+          return (angles ? std::abs(DeltaAngle(b, a)) : std::abs(a - b)) <= tolerance;
+        };
+        return wv && near(gv->x, wv->x) && near(gv->y, wv->y) && near(gv->z, wv->z);
       }
       const auto g = Number(got);
       const auto n = Number(w);

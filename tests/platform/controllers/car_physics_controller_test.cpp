@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "controller_fixture.h"
 #include "platform/controllers/car_user_control.h"
 #include "platform/physics/rigid_body.h"
@@ -103,6 +106,96 @@ TEST_F(ControllerCar, TurnsTheWayItIsSteered) {
     Hold("Vertical", -1);
     Hold("Horizontal", 0);
     Run(4.0f);
+  }
+}
+
+// Full right lock at speed, as from the keyboard (the steer input rising over a third of a
+// second), turns the car; once the steer is let go it stops turning within a second instead
+// of spinning on, with the throttle held or not, and it drove dead straight before.
+TEST_F(ControllerCar, FullLockAtSpeedTurnsAndTheCarStraightensWhenLetGo) {
+  struct Case {
+    float speed;
+    bool throttle;
+  };
+  for (const Case c : {Case{15, true}, Case{15, false}, Case{25, true}, Case{25, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.speed << " m/s, throttle " << c.throttle);
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+    car->transform.SetPositionAndRotation({0, 0.5f, -400}, Quat::Identity());
+    Hold("Horizontal", 0);
+    Hold("Vertical", 0);
+    Run(0.5f);
+    Hold("Vertical", 1);
+    ASSERT_GT(RunUntil(15.0f, [&] { return controller->ForwardSpeed >= c.speed; }), 0);
+    EXPECT_NEAR(Heading(*car), 0, 0.5f) << "drove straight";
+    EXPECT_NEAR(car->transform.Position().x, 0, 0.1f);
+    Hold("Vertical", c.throttle ? 1.0f : 0.0f);
+
+    float turned = 0;  // degrees, summed frame by frame so that full circles count
+    float heading = Heading(*car);
+    auto track = [&] {
+      turned += DeltaAngle(heading, Heading(*car));
+      heading = Heading(*car);
+    };
+    for (int i = 1; i <= 50; ++i) {
+      Hold("Horizontal", std::min(1.0f, static_cast<float>(i) * kDt / 0.33f));
+      Run(kDt);
+      track();
+    }
+    EXPECT_GT(turned, 15.0f) << "turned right";
+    EXPECT_LT(turned, 60.0f) << "turned, not spun";
+
+    Hold("Horizontal", 0);
+    const float released = turned;
+    RunUntil(1.0f, [&] {
+      track();
+      return false;
+    });
+    EXPECT_LT(std::abs(body->AngularVelocity().y) * kRad2Deg, 5.0f) << "stopped turning";
+    EXPECT_LT(turned - released, 30.0f);
+    RunUntil(2.0f, [&] {
+      track();
+      return false;
+    });
+    EXPECT_LT(std::abs(body->AngularVelocity().y) * kRad2Deg, 2.0f);
+    EXPECT_LT(turned - released, 35.0f) << "no spin after the steer was let go";
+    EXPECT_EQ(controller->GroundedWheelCount(), 4);
+  }
+}
+
+// A car thrown into a slide (tail out, moving well off its heading and yawing hard) with the
+// steer let go stops rotating within a second or two: its tyres hold it against the yaw
+// even while they slide, the driven ones too.
+TEST_F(ControllerCar, SlidingCarStopsRotatingWithTheSteerLetGo) {
+  struct Case {
+    float speed, slipDegrees, yawRate, throttle;
+  };
+  const Case cases[] = {
+      {15, 20, 60, 0}, {15, 20, 60, 1}, {15, -20, -60, 0}, {25, 15, 50, 0}, {25, 15, 50, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.speed << " m/s, " << c.slipDegrees << "°, " << c.yawRate
+                                      << "°/s, throttle " << c.throttle);
+    Hold("Horizontal", 0);
+    Hold("Vertical", 0);
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+    car->transform.SetPositionAndRotation({0, 0.5f, -400}, Quat::Identity());
+    Run(1.0f);
+    const float slip = c.slipDegrees * kDeg2Rad;
+    body->SetVelocity(Vec3(-std::sin(slip), 0, std::cos(slip)) * c.speed);
+    body->SetAngularVelocity(Vec3(0, c.yawRate * kDeg2Rad, 0));
+    Hold("Vertical", c.throttle);
+    float turned = 0;
+    float heading = Heading(*car);
+    const float settled = RunUntil(2.0f, [&] {
+      turned += DeltaAngle(heading, Heading(*car));
+      heading = Heading(*car);
+      return std::abs(body->AngularVelocity().y) * kRad2Deg < 3.0f;
+    });
+    EXPECT_GT(settled, 0) << "still rotating after 2 s";
+    EXPECT_LT(std::abs(turned), 90.0f) << "did not spin round";
+    Run(1.0f);
+    EXPECT_LT(std::abs(body->AngularVelocity().y) * kRad2Deg, 3.0f) << "and stays straight";
   }
 }
 

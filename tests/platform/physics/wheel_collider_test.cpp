@@ -118,9 +118,9 @@ TEST(PhysicsWheelTest, MotorTorqueDrivesAndBrakeTorqueStops) {
   const float expectedRpm = speed / 0.35f * 60 / (2 * 3.14159265f);
   for (WheelCollider* w : car.wheels) EXPECT_NEAR(w->rpm(), expectedRpm, 0.05f * expectedRpm);
 
-  // 1500 N·m locks the wheels (more than the 1 g of grip needs), and locked tyres slide at
-  // the asymptote grip, 0.5 g.
-  car.Torque(0, 1500);
+  // 3000 N·m locks the wheels (more than the 1 g of grip needs, even on the front wheels
+  // that braking loads up), and locked tyres slide at the asymptote grip, 0.5 g.
+  car.Torque(0, 3000);
   const float startZ = car.body->transform().Position().z;
   f.Run(3);
   EXPECT_LT(std::fabs(car.ForwardSpeed()), 0.05f);

@@ -93,6 +93,21 @@ TEST_F(ScenarioTest, FailedExpectationsSayPathWantedGotAndTime) {
   EXPECT_EQ(result.failures[1], "at 1.00 s: Counter/Ticker.Rate: wanted at least 2, got 1");
 }
 
+// Euler angles read back in [0, 360), so a tilt of a degree below level reads 359: it is
+// still within a few degrees of 0. Positions compare as plain numbers.
+TEST_F(ScenarioTest, EulerAnglesCompareAcrossTheTurn) {
+  const auto result = Run(R"({"world": "ticker", "until": 1,
+    "steps": [{"at": 0.5, "set": {"Marker.euler": [-1, 90, 2], "Marker.position": [359, 0, 0]}},
+              {"at": 1, "expect": {"Marker.euler": [[0, 90, 0], 3]}},
+              {"at": 1, "expect": {"Marker.euler": [[0, 90, 0], 1.5]}},
+              {"at": 1, "expect": {"Marker.position": [[-1, 0, 0], 3]}}]})");
+  ASSERT_EQ(result.code, ScenarioResult::Failed);
+  ASSERT_EQ(result.failures.size(), 2u);
+  EXPECT_NE(result.failures[0].find("Marker.euler: wanted [0, 90, 0] ± 1.5"), std::string::npos)
+      << result.failures[0];
+  EXPECT_NE(result.failures[1].find("Marker.position"), std::string::npos) << result.failures[1];
+}
+
 TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
   struct Case {
     const char* text;

@@ -77,7 +77,7 @@ Object& AddSolidPart(World& world, Object& parent, std::string name, Vec3 size, 
   return part;
 }
 
-struct WheelSpec {
+struct WheelPlace {
   const char* name;
   Vec3 position;
 };
@@ -197,13 +197,13 @@ Object& BuildTestCar(World& world, Vec3 position, Quat rotation, const VehicleKi
   CarPhysicsController& car = root.AddComponent<CarPhysicsController>();
   car.centreOfMass = Vec3(0, -0.1f, 0.05f);
   const float radius = 0.34f;
-  const std::array<WheelSpec, 4> specs = {{{"FL", {-0.82f, 0, 1.35f}},
-                                           {"FR", {0.82f, 0, 1.35f}},
-                                           {"RL", {-0.82f, 0, -1.3f}},
-                                           {"RR", {0.82f, 0, -1.3f}}}};
+  const std::array<WheelPlace, 4> places = {{{"FL", {-0.82f, 0, 1.35f}},
+                                             {"FR", {0.82f, 0, 1.35f}},
+                                             {"RL", {-0.82f, 0, -1.3f}},
+                                             {"RR", {0.82f, 0, -1.3f}}}};
   for (int i = 0; i < 4; ++i) {
-    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + specs[i].name,
-                                    specs[i].position, radius, 0.25f, 38000, 4200);
+    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + places[i].name,
+                                    places[i].position, radius, 0.25f, 38000, 4200);
     wheel.forwardFriction.stiffness = 1.2f;
     // Sports tyres, at their best grip by 7° of slip; the wider rear ones grip more, so at
     // the limit the nose runs wide before the tail steps out.
@@ -211,8 +211,8 @@ Object& BuildTestCar(World& world, Vec3 position, Quat rotation, const VehicleKi
     wheel.sidewaysFriction.stiffness = i < 2 ? 1.3f : 1.5f;
     wheel.forceAppPointDistance = 0.15f;
     car.wheelColliders[i] = &wheel;
-    car.wheelMeshes[i] = &AddWheelVisual(world, root, std::string("WheelMesh") + specs[i].name,
-                                         specs[i].position, radius, 0.25f);
+    car.wheelMeshes[i] = &AddWheelVisual(world, root, std::string("WheelMesh") + places[i].name,
+                                         places[i].position, radius, 0.25f);
   }
   CarUserControl& control = root.AddComponent<CarUserControl>();
   control.drivenLayer = options.drivenLayer;
@@ -238,20 +238,20 @@ Object& BuildTestArcadeCar(World& world, Vec3 position, Quat rotation,
   arcade.readInput = options.keyboard;
   arcade.motorTorque = 700;
   const float radius = 0.33f;
-  const std::array<WheelSpec, 4> specs = {{{"FL", {-0.78f, 0, 1.25f}},
-                                           {"FR", {0.78f, 0, 1.25f}},
-                                           {"RL", {-0.78f, 0, -1.2f}},
-                                           {"RR", {0.78f, 0, -1.2f}}}};
+  const std::array<WheelPlace, 4> places = {{{"FL", {-0.78f, 0, 1.25f}},
+                                             {"FR", {0.78f, 0, 1.25f}},
+                                             {"RL", {-0.78f, 0, -1.2f}},
+                                             {"RR", {0.78f, 0, -1.2f}}}};
   for (int i = 0; i < 4; ++i) {
-    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + specs[i].name,
-                                    specs[i].position, radius, 0.2f, 35000, 4500);
+    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + places[i].name,
+                                    places[i].position, radius, 0.2f, 35000, 4500);
     wheel.forwardFriction.stiffness = 1.5f;
     wheel.sidewaysFriction.stiffness = 2.0f;
     wheel.forceAppPointDistance = 0.25f;
     ArcadeVehicleController::Wheel entry;
     entry.collider = &wheel;
-    entry.visual = &AddWheelVisual(world, root, std::string("WheelMesh") + specs[i].name,
-                                   specs[i].position, radius, 0.24f);
+    entry.visual = &AddWheelVisual(world, root, std::string("WheelMesh") + places[i].name,
+                                   places[i].position, radius, 0.24f);
     entry.steer = i < 2;
     entry.drive = true;
     arcade.wheels.push_back(entry);
@@ -277,16 +277,16 @@ Object& BuildTestAeroplane(World& world, Vec3 position, Quat rotation,
 
   AeroplaneController& plane = root.AddComponent<AeroplaneController>();
   const float radius = 0.3f;
-  const std::array<WheelSpec, 3> specs = {{{"WheelNose", {0, -1.1f, 2.6f}},
-                                           {"WheelLeft", {-1.3f, -0.85f, -0.4f}},
-                                           {"WheelRight", {1.3f, -0.85f, -0.4f}}}};
-  for (const WheelSpec& spec : specs) {
+  const std::array<WheelPlace, 3> places = {{{"WheelNose", {0, -1.1f, 2.6f}},
+                                             {"WheelLeft", {-1.3f, -0.85f, -0.4f}},
+                                             {"WheelRight", {1.3f, -0.85f, -0.4f}}}};
+  for (const WheelPlace& place : places) {
     WheelCollider& wheel =
-        AddWheel(world, root, spec.name, spec.position, radius, 0.2f, 30000, 3500);
+        AddWheel(world, root, place.name, place.position, radius, 0.2f, 30000, 3500);
     wheel.wheelDampingRate = 0.1f;
-    AddWheelVisual(world, root, std::string(spec.name) + "Mesh", spec.position + Vec3(0, -0.1f, 0),
-                   radius, 0.15f);
-    if (&spec == &specs[0]) {
+    AddWheelVisual(world, root, std::string(place.name) + "Mesh",
+                   place.position + Vec3(0, -0.1f, 0), radius, 0.15f);
+    if (&place == &places[0]) {
       plane.steeringWheels.push_back(&wheel);
     } else {
       plane.brakeWheels.push_back(&wheel);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -12,9 +12,9 @@ void BoxCollider::Reflect(Reflector& reflector) {
   reflector.Field("size", size);
 }
 
-void BoxCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = detail::ShapeSpec::Kind::Box;
-  spec.halfExtents = Vec3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
+void BoxCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = detail::ShapeDesc::Kind::Box;
+  desc.halfExtents = Vec3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
 }
 
 }  // namespace roam::platform

@@ -11,7 +11,7 @@ class BoxCollider : public Collider {
   Vec3 size{1, 1, 1};
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 };
 
 }  // namespace roam::platform

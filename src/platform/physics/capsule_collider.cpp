@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -15,11 +15,11 @@ void CapsuleCollider::Reflect(Reflector& reflector) {
   reflector.Field("direction", direction);
 }
 
-void CapsuleCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = detail::ShapeSpec::Kind::Capsule;
-  spec.radius = std::fabs(radius);
-  spec.height = std::max(std::fabs(height), 2 * spec.radius);
-  spec.direction = std::clamp(direction, 0, 2);
+void CapsuleCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = detail::ShapeDesc::Kind::Capsule;
+  desc.radius = std::fabs(radius);
+  desc.height = std::max(std::fabs(height), 2 * desc.radius);
+  desc.direction = std::clamp(direction, 0, 2);
 }
 
 }  // namespace roam::platform

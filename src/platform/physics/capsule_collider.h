@@ -14,7 +14,7 @@ class CapsuleCollider : public Collider {
   int direction = 1;
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 };
 
 }  // namespace roam::platform

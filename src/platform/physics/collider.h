@@ -13,7 +13,7 @@ class RigidBody;
 namespace detail {
 class PhysicsScene;
 struct ColliderRecord;
-struct ShapeSpec;
+struct ShapeDesc;
 }  // namespace detail
 
 // The base of every collider. A collider takes part in the physics while it is live
@@ -48,7 +48,7 @@ class Collider : public Component {
   void OnDisable() override;
 
   // The shape to build, filled by each kind of collider.
-  virtual void DescribeShape(detail::ShapeSpec& spec) const = 0;
+  virtual void DescribeShape(detail::ShapeDesc& desc) const = 0;
 
  protected:
   Collider() = default;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -46,14 +46,14 @@ void HeightFieldCollider::Reflect(Reflector& reflector) {
   reflector.Field("cellSize", cellSize);
 }
 
-void HeightFieldCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = detail::ShapeSpec::Kind::HeightField;
-  spec.heights = &heights_;
-  spec.countX = countX_;
-  spec.countZ = countZ_;
-  spec.cellSize = cellSize;
-  spec.version = version_;
-  spec.alwaysStatic = true;
+void HeightFieldCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = detail::ShapeDesc::Kind::HeightField;
+  desc.heights = &heights_;
+  desc.countX = countX_;
+  desc.countZ = countZ_;
+  desc.cellSize = cellSize;
+  desc.version = version_;
+  desc.alwaysStatic = true;
 }
 
 }  // namespace roam::platform

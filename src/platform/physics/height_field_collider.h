@@ -26,7 +26,7 @@ class HeightFieldCollider : public Collider {
   float HeightAtLocal(float x, float z) const;
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 
  private:
   int countX_ = 0;

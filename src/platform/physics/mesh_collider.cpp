@@ -1,6 +1,6 @@
 #include "platform/physics/mesh_collider.h"
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -16,11 +16,11 @@ void MeshCollider::Reflect(Reflector& reflector) {
   reflector.Field("convex", convex);
 }
 
-void MeshCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = convex ? detail::ShapeSpec::Kind::ConvexMesh : detail::ShapeSpec::Kind::TriangleMesh;
-  spec.vertices = &vertices_;
-  spec.indices = &indices_;
-  spec.version = version_;
+void MeshCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = convex ? detail::ShapeDesc::Kind::ConvexMesh : detail::ShapeDesc::Kind::TriangleMesh;
+  desc.vertices = &vertices_;
+  desc.indices = &indices_;
+  desc.version = version_;
 }
 
 }  // namespace roam::platform

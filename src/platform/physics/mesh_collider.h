@@ -21,7 +21,7 @@ class MeshCollider : public Collider {
   const std::vector<int>& Indices() const { return indices_; }
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 
  private:
   std::vector<Vec3> vertices_;

@@ -458,35 +458,35 @@ void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vect
     const Collider& collider = *slot->collider;
     if (!collider.IsLive() || collider.isTrigger) continue;
     if (!((mask >> collider.object().Layer()) & 1u)) continue;
-    ShapeSpec spec;
-    collider.DescribeShape(spec);
-    if (!spec.alwaysStatic) {
+    ShapeDesc desc;
+    collider.DescribeShape(desc);
+    if (!desc.alwaysStatic) {
       if (const RigidBody* body = AttachedBody(collider); body && !body->isKinematic) continue;
     }
     const Transform& t = collider.object().transform;
     const Vec3 c = collider.center;
-    switch (spec.kind) {
-      case ShapeSpec::Kind::Box:
-        AddBox(t, c, spec.halfExtents, vertices, indices);
+    switch (desc.kind) {
+      case ShapeDesc::Kind::Box:
+        AddBox(t, c, desc.halfExtents, vertices, indices);
         break;
-      case ShapeSpec::Kind::Sphere:
-        AddBox(t, c, Vec3(spec.radius, spec.radius, spec.radius), vertices, indices);
+      case ShapeDesc::Kind::Sphere:
+        AddBox(t, c, Vec3(desc.radius, desc.radius, desc.radius), vertices, indices);
         break;
-      case ShapeSpec::Kind::Capsule: {
-        Vec3 half(spec.radius, spec.radius, spec.radius);
-        const float along = 0.5f * spec.height;
-        if (spec.direction == 0) half.x = along;
-        if (spec.direction == 1) half.y = along;
-        if (spec.direction == 2) half.z = along;
+      case ShapeDesc::Kind::Capsule: {
+        Vec3 half(desc.radius, desc.radius, desc.radius);
+        const float along = 0.5f * desc.height;
+        if (desc.direction == 0) half.x = along;
+        if (desc.direction == 1) half.y = along;
+        if (desc.direction == 2) half.z = along;
         AddBox(t, c, half, vertices, indices);
         break;
       }
-      case ShapeSpec::Kind::ConvexMesh:
-      case ShapeSpec::Kind::TriangleMesh: {
+      case ShapeDesc::Kind::ConvexMesh:
+      case ShapeDesc::Kind::TriangleMesh: {
         const int base = static_cast<int>(vertices.size());
-        const int count = static_cast<int>(spec.vertices->size());
-        for (const Vec3& v : *spec.vertices) vertices.push_back(t.TransformPoint(v));
-        const auto& ix = *spec.indices;
+        const int count = static_cast<int>(desc.vertices->size());
+        for (const Vec3& v : *desc.vertices) vertices.push_back(t.TransformPoint(v));
+        const auto& ix = *desc.indices;
         for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
           if (ix[i] < 0 || ix[i + 1] < 0 || ix[i + 2] < 0 || ix[i] >= count || ix[i + 1] >= count ||
               ix[i + 2] >= count) {
@@ -496,29 +496,29 @@ void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vect
         }
         break;
       }
-      case ShapeSpec::Kind::HeightField: {
-        if (spec.countX < 2 || spec.countZ < 2) break;
+      case ShapeDesc::Kind::HeightField: {
+        if (desc.countX < 2 || desc.countZ < 2) break;
         const int base = static_cast<int>(vertices.size());
-        for (int j = 0; j < spec.countZ; ++j) {
-          for (int i = 0; i < spec.countX; ++i) {
-            const float h = (*spec.heights)[static_cast<std::size_t>(j * spec.countX + i)];
-            vertices.push_back(t.TransformPoint(c + Vec3(static_cast<float>(i) * spec.cellSize, h,
-                                                         static_cast<float>(j) * spec.cellSize)));
+        for (int j = 0; j < desc.countZ; ++j) {
+          for (int i = 0; i < desc.countX; ++i) {
+            const float h = (*desc.heights)[static_cast<std::size_t>(j * desc.countX + i)];
+            vertices.push_back(t.TransformPoint(c + Vec3(static_cast<float>(i) * desc.cellSize, h,
+                                                         static_cast<float>(j) * desc.cellSize)));
           }
         }
         // The same split as the simulation's: the diagonal from (i + 1, j) to (i, j + 1).
-        for (int j = 0; j + 1 < spec.countZ; ++j) {
-          for (int i = 0; i + 1 < spec.countX; ++i) {
-            const int v00 = base + j * spec.countX + i;
+        for (int j = 0; j + 1 < desc.countZ; ++j) {
+          for (int i = 0; i + 1 < desc.countX; ++i) {
+            const int v00 = base + j * desc.countX + i;
             const int v10 = v00 + 1;
-            const int v01 = v00 + spec.countX;
+            const int v01 = v00 + desc.countX;
             const int v11 = v01 + 1;
             indices.insert(indices.end(), {v00, v01, v10, v10, v01, v11});
           }
         }
         break;
       }
-      case ShapeSpec::Kind::Plane: {
+      case ShapeDesc::Kind::Plane: {
         const Vec3 origin = t.TransformPoint(c);
         const Quat r = t.Rotation();
         const Vec3 u = r * Vec3::Right() * 1000.0f;
@@ -531,7 +531,7 @@ void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vect
         indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
         break;
       }
-      case ShapeSpec::Kind::None:
+      case ShapeDesc::Kind::None:
         break;
     }
   }

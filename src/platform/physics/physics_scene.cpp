@@ -45,16 +45,16 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
   return true;
 }
 
-float ShapeVolume(const ShapeSpec& spec, Vec3 scale, const btCollisionShape* shape) {
-  switch (spec.kind) {
-    case ShapeSpec::Kind::Box:
-      return 8 * spec.halfExtents.x * spec.halfExtents.y * spec.halfExtents.z * scale.x * scale.y *
+float ShapeVolume(const ShapeDesc& desc, Vec3 scale, const btCollisionShape* shape) {
+  switch (desc.kind) {
+    case ShapeDesc::Kind::Box:
+      return 8 * desc.halfExtents.x * desc.halfExtents.y * desc.halfExtents.z * scale.x * scale.y *
              scale.z;
-    case ShapeSpec::Kind::Sphere: {
-      const float r = spec.radius * std::max({scale.x, scale.y, scale.z});
+    case ShapeDesc::Kind::Sphere: {
+      const float r = desc.radius * std::max({scale.x, scale.y, scale.z});
       return 4.0f / 3.0f * kPi * r * r * r;
     }
-    case ShapeSpec::Kind::Capsule: {
+    case ShapeDesc::Kind::Capsule: {
       const auto* capsule = static_cast<const btCapsuleShape*>(shape);
       const float r = static_cast<float>(capsule->getRadius());
       const float h = static_cast<float>(2 * capsule->getHalfHeight());
@@ -405,7 +405,7 @@ btTransform LocalInBody(const Collider& collider, const RigidBody& body) {
 
 void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
   const Vec3 s = record.scale;
-  const ShapeSpec& spec = record.spec;
+  const ShapeDesc& desc = record.desc;
   record.shapeOffset = btTransform::getIdentity();
   record.body = body;
   record.built = true;
@@ -414,9 +414,9 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
     return;
   }
   const bool onBody = body != nullptr;
-  switch (spec.kind) {
-    case ShapeSpec::Kind::Box: {
-      const btVector3 half = ToBt(Scale(spec.halfExtents, s));
+  switch (desc.kind) {
+    case ShapeDesc::Kind::Box: {
+      const btVector3 half = ToBt(Scale(desc.halfExtents, s));
       auto box = std::make_unique<btBoxShape>(half);
       const float smallest = static_cast<float>(std::min({half.x(), half.y(), half.z()}));
       box->setMargin(std::min(0.04f, std::max(0.001f, 0.2f * smallest)));
@@ -425,17 +425,17 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
       record.shape = std::move(box);
       break;
     }
-    case ShapeSpec::Kind::Sphere:
-      record.shape = std::make_unique<btSphereShape>(spec.radius * std::max({s.x, s.y, s.z}));
+    case ShapeDesc::Kind::Sphere:
+      record.shape = std::make_unique<btSphereShape>(desc.radius * std::max({s.x, s.y, s.z}));
       break;
-    case ShapeSpec::Kind::Capsule: {
-      const int axis = spec.direction;
+    case ShapeDesc::Kind::Capsule: {
+      const int axis = desc.direction;
       const float axisScale = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
       const float radialScale = axis == 0   ? std::max(s.y, s.z)
                                 : axis == 1 ? std::max(s.x, s.z)
                                             : std::max(s.x, s.y);
-      const float r = spec.radius * radialScale;
-      const float cylinder = std::max(0.0f, spec.height * axisScale - 2 * r);
+      const float r = desc.radius * radialScale;
+      const float cylinder = std::max(0.0f, desc.height * axisScale - 2 * r);
       if (axis == 0) {
         record.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
       } else if (axis == 2) {
@@ -445,19 +445,19 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
       }
       break;
     }
-    case ShapeSpec::Kind::ConvexMesh:
-    case ShapeSpec::Kind::TriangleMesh: {
-      if (!spec.vertices || spec.vertices->empty()) break;
-      if (spec.kind == ShapeSpec::Kind::ConvexMesh || onBody) {
+    case ShapeDesc::Kind::ConvexMesh:
+    case ShapeDesc::Kind::TriangleMesh: {
+      if (!desc.vertices || desc.vertices->empty()) break;
+      if (desc.kind == ShapeDesc::Kind::ConvexMesh || onBody) {
         auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vec3& v : *spec.vertices) hull->addPoint(ToBt(Scale(v, s)), false);
+        for (const Vec3& v : *desc.vertices) hull->addPoint(ToBt(Scale(v, s)), false);
         hull->recalcLocalAabb();
         hull->setMargin(0.01f);
         record.shape = std::move(hull);
         break;
       }
-      const auto& vertices = *spec.vertices;
-      const auto& indices = *spec.indices;
+      const auto& vertices = *desc.vertices;
+      const auto& indices = *desc.indices;
       record.meshVertices.clear();
       for (const Vec3& v : vertices) record.meshVertices.push_back(ToBt(Scale(v, s)));
       record.meshIndices.clear();
@@ -476,27 +476,27 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
       record.shape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
       break;
     }
-    case ShapeSpec::Kind::HeightField: {
-      if (!spec.heights || spec.countX < 2 || spec.countZ < 2 || !(spec.cellSize > 0)) break;
-      record.heightData = *spec.heights;
+    case ShapeDesc::Kind::HeightField: {
+      if (!desc.heights || desc.countX < 2 || desc.countZ < 2 || !(desc.cellSize > 0)) break;
+      record.heightData = *desc.heights;
       const auto [minIt, maxIt] =
           std::minmax_element(record.heightData.begin(), record.heightData.end());
       const float minH = *minIt, maxH = std::max(*maxIt, *minIt + 0.001f);
       auto field = std::make_unique<btHeightfieldTerrainShape>(
-          spec.countX, spec.countZ, record.heightData.data(), minH, maxH, 1, false);
-      field->setLocalScaling(btVector3(spec.cellSize * s.x, s.y, spec.cellSize * s.z));
+          desc.countX, desc.countZ, record.heightData.data(), minH, maxH, 1, false);
+      field->setLocalScaling(btVector3(desc.cellSize * s.x, s.y, desc.cellSize * s.z));
       // Bullet centres the grid on its bounds; ours starts at sample (0, 0).
       record.shapeOffset =
-          Translation(btVector3(0.5f * static_cast<float>(spec.countX - 1) * spec.cellSize * s.x,
+          Translation(btVector3(0.5f * static_cast<float>(desc.countX - 1) * desc.cellSize * s.x,
                                 0.5f * (minH + maxH) * s.y,
-                                0.5f * static_cast<float>(spec.countZ - 1) * spec.cellSize * s.z));
+                                0.5f * static_cast<float>(desc.countZ - 1) * desc.cellSize * s.z));
       record.shape = std::move(field);
       break;
     }
-    case ShapeSpec::Kind::Plane:
+    case ShapeDesc::Kind::Plane:
       record.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
       break;
-    case ShapeSpec::Kind::None:
+    case ShapeDesc::Kind::None:
       break;
   }
   if (!record.shape) return;
@@ -563,18 +563,18 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
 
 void PhysicsScene::SyncCollider(ColliderRecord& record) {
   Collider& collider = *record.collider;
-  ShapeSpec spec;
-  collider.DescribeShape(spec);
-  RigidBody* rb = spec.alwaysStatic ? nullptr : AttachedBody(collider);
+  ShapeDesc desc;
+  collider.DescribeShape(desc);
+  RigidBody* rb = desc.alwaysStatic ? nullptr : AttachedBody(collider);
   BodyRecord* body = rb ? rb->record_ : nullptr;
   const Transform& t = collider.object().transform;
   const Vec3 scale = Abs(t.LossyScale());
   const bool trigger = collider.isTrigger && !record.wheel;
   if (trigger != record.trigger && record.built) EndPairsOf(record);
-  if (!record.built || !(spec == record.spec) || scale != record.scale ||
+  if (!record.built || !(desc == record.desc) || scale != record.scale ||
       trigger != record.trigger || body != record.body) {
     ReleaseCollider(record);
-    record.spec = spec;
+    record.desc = desc;
     record.scale = scale;
     record.trigger = trigger;
     BuildCollider(record, body);
@@ -605,7 +605,7 @@ void PhysicsScene::ComputeMassProperties(BodyRecord& record) {
   std::vector<float> volumes;
   float total = 0;
   for (ColliderRecord* solid : record.solids) {
-    const float v = std::max(0.0f, ShapeVolume(solid->spec, solid->scale, solid->shape.get()));
+    const float v = std::max(0.0f, ShapeVolume(solid->desc, solid->scale, solid->shape.get()));
     volumes.push_back(v);
     total += v;
   }

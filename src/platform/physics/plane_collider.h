@@ -9,7 +9,7 @@ namespace roam::platform {
 class PlaneCollider : public Collider {
   ROAM_COMPONENT(PlaneCollider)
  public:
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 };
 
 }  // namespace roam::platform

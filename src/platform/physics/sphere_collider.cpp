@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -12,9 +12,9 @@ void SphereCollider::Reflect(Reflector& reflector) {
   reflector.Field("radius", radius);
 }
 
-void SphereCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = detail::ShapeSpec::Kind::Sphere;
-  spec.radius = std::fabs(radius);
+void SphereCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = detail::ShapeDesc::Kind::Sphere;
+  desc.radius = std::fabs(radius);
 }
 
 }  // namespace roam::platform

@@ -11,7 +11,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 };
 
 }  // namespace roam::platform

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/scene/reflection.h"
 
 namespace roam::platform {
@@ -60,8 +60,8 @@ void WheelCollider::Reflect(Reflector& reflector) {
   reflector.ReadOnly("isGrounded", ValueKind::Bool, [this]() -> Value { return grounded_; });
 }
 
-void WheelCollider::DescribeShape(detail::ShapeSpec& spec) const {
-  spec.kind = detail::ShapeSpec::Kind::None;
+void WheelCollider::DescribeShape(detail::ShapeDesc& desc) const {
+  desc.kind = detail::ShapeDesc::Kind::None;
 }
 
 }  // namespace roam::platform

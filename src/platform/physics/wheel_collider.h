@@ -79,7 +79,7 @@ class WheelCollider : public Collider {
   Vec3 WorldCenter() const;
 
   void Reflect(Reflector& reflector) override;
-  void DescribeShape(detail::ShapeSpec& spec) const override;
+  void DescribeShape(detail::ShapeDesc& desc) const override;
 
  private:
   friend class detail::PhysicsScene;

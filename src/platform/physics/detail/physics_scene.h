@@ -15,7 +15,7 @@
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
 #include "platform/physics/collision.h"
-#include "platform/physics/detail/shape_spec.h"
+#include "platform/physics/detail/shape_desc.h"
 #include "platform/physics/physics_world.h"
 
 namespace roam::platform {
@@ -60,7 +60,7 @@ struct ColliderRecord {
 
   // What is built now.
   bool built = false;
-  ShapeSpec spec;
+  ShapeDesc desc;
   Vec3 scale{1, 1, 1};
   bool trigger = false;
   float friction = 0.6f;

@@ -9,7 +9,7 @@ namespace roam::platform::detail {
 
 // What a collider asks the simulation to build, in the object's local space (unscaled).
 // Plain data, compared each step to notice changes.
-struct ShapeSpec {
+struct ShapeDesc {
   enum class Kind { None, Box, Sphere, Capsule, ConvexMesh, TriangleMesh, HeightField, Plane };
   Kind kind = Kind::None;
   Vec3 halfExtents;   // box
@@ -27,6 +27,6 @@ struct ShapeSpec {
   bool alwaysStatic = false;  // height fields and planes never join a rigid body
 };
 
-bool operator==(const ShapeSpec& a, const ShapeSpec& b);
+bool operator==(const ShapeDesc& a, const ShapeDesc& b);
 
 }  // namespace roam::platform::detail

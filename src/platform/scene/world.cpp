@@ -182,7 +182,9 @@ void World::SetLive(Component& component, bool live) {
 
 void World::ProcessRemovals() {
   bool any = false;
-  for (Component* c : componentRemovals_) {
+  // By index: OnDisable may remove another component, which grows the queue.
+  for (std::size_t i = 0; i < componentRemovals_.size(); ++i) {
+    Component* c = componentRemovals_[i];
     if (c->removed_) continue;
     SetLive(*c, false);
     c->removed_ = true;

@@ -36,6 +36,16 @@ class AddsOnDisable : public Component {
   void OnDisable() override { object().AddComponent<StepCounter>(); }
 };
 
+// Removes the next link of a chain when it is switched off.
+class RemovesNextOnDisable : public Component {
+  ROAM_COMPONENT(RemovesNextOnDisable)
+ public:
+  Component* next = nullptr;
+  void OnDisable() override {
+    if (next) object().world().Remove(*next);
+  }
+};
+
 TEST(WorldFrameTest, HooksRunInFrameOrder) {
   std::vector<std::string> journal;  // outlives the world, which reports to it to the end
   World world;
@@ -186,6 +196,19 @@ TEST(WorldLifecycleTest, HooksMayAddComponentsWhileTheObjectChanges) {
   world.Remove(o);
   world.Frame(0.01f);
   EXPECT_EQ(world.Find("o"), nullptr);
+}
+
+TEST(WorldLifecycleTest, ComponentRemovedWhileAnotherIsRemovedGoesInTheSameFrame) {
+  World world;
+  Object& o = world.CreateObject("o");
+  std::vector<Ref<RemovesNextOnDisable>> chain;
+  for (int i = 0; i < 9; ++i) chain.push_back(&o.AddComponent<RemovesNextOnDisable>());
+  for (int i = 0; i + 1 < 9; ++i) chain[i]->next = chain[i + 1].Get();
+  world.Remove(*chain.front());  // each removal queues the next while the queue is walked
+  world.Frame(0.01f);
+  for (const auto& link : chain) EXPECT_FALSE(link);
+  EXPECT_TRUE(o.Components().empty());
+  EXPECT_EQ(world.Find("o"), &o);
 }
 
 TEST(WorldLifecycleTest, RemovingOneComponentKeepsTheObject) {

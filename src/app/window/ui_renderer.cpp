@@ -76,7 +76,17 @@ void UiRenderer::Draw(World& world, int width, int height) {
     const ScreenBox box = ToBox(*rect, height);
     const float scale = UiScaleOf(*object);
     if (const auto* image = object->GetComponent<Image>(); image && image->IsLive()) {
-      DrawImage(list, box, *image);
+      // A stick's base and its knob are round.
+      const Object* parent = object->transform.Parent();
+      const bool round =
+          object->GetComponent<Joystick>() || (parent && parent->GetComponent<Joystick>());
+      if (round) {
+        const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
+        const float radius = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
+        list.AddCircleFilled(centre, radius, ToImGui(image->color), 40);
+      } else {
+        DrawImage(list, box, *image);
+      }
     }
     if (const auto* button = object->GetComponent<Button>(); button && button->IsLive()) {
       const Color edge =
@@ -96,10 +106,11 @@ void UiRenderer::Draw(World& world, int width, int height) {
                          ToImGui(Color(0.3f, 0.7f, 1.0f, 0.9f)), 4);
       list.AddCircleFilled(ImVec2(knobX, midY), 9, ToImGui(Color::White()));
     }
-    if (const auto* stick = object->GetComponent<Joystick>(); stick && stick->IsLive()) {
+    if (const auto* stick = object->GetComponent<Joystick>();
+        stick && stick->IsLive() && !object->GetComponent<Image>()) {
+      // A bare stick with nothing drawn for it: a ring and a knob at its deflection.
       const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
       const float radius = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
-      list.AddCircleFilled(centre, radius, ToImGui(Color(0, 0, 0, 0.25f)), 32);
       list.AddCircle(centre, radius, ToImGui(Color(1, 1, 1, 0.6f)), 32, 2);
       const ImVec2 knob(centre.x + stick->Horizontal() * radius * 0.7f,
                         centre.y - stick->Vertical() * radius * 0.7f);

@@ -10,6 +10,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 namespace roam {
@@ -36,21 +38,35 @@ void TestbedDriver::Next() {
   if (Object* next = Vehicles[static_cast<std::size_t>(Selected)].Get()) Hand(*next, true);
 }
 
+bool TestbedDriver::Flies(const Object& vehicle) const {
+  return vehicle.GetComponent<AeroplaneUserControl4Axis>() ||
+         vehicle.GetComponent<HelicopterController>();
+}
+
 void TestbedDriver::Hand(Object& vehicle, bool driven) {
   vehicle.SetLayerRecursive(driven ? kDrivenLayer : kParkedLayer);
+  const bool touch = static_cast<bool>(TheMoveStick);
   if (auto* arcade = vehicle.GetComponent<ArcadeVehicleController>()) {
     arcade->readInput = driven;
     arcade->PlayerControl = driven;
     arcade->Handbrake = !driven;
   }
   if (auto* plane = vehicle.GetComponent<AeroplaneUserControl4Axis>()) {
-    plane->readInput = driven;
+    plane->readInput = driven && !touch;  // on touch the sticks and slider feed it
     if (!driven) {
       plane->ThrottleInput = -1;
       plane->AirBrakes = true;
     }
   }
   if (auto* heli = vehicle.GetComponent<HelicopterController>()) heli->HasDriver = driven;
+  if (driven && touch) {
+    TheMoveStick->object().SetActive(!Flies(vehicle));
+    if (ThePlaneDirections) ThePlaneDirections->SetActive(Flies(vehicle));
+    if (TheEngineSlider) {
+      TheEngineSlider->object().SetActive(Flies(vehicle));
+      TheEngineSlider->SetValue(0);
+    }
+  }
   if (driven && TheCamera) {
     if (auto* rig = TheCamera->GetComponent<FollowCameraRig>()) {
       rig->target = &vehicle;
@@ -61,7 +77,10 @@ void TestbedDriver::Hand(Object& vehicle, bool driven) {
 
 std::string TestbedDriver::Describe(Object& vehicle) const {
   std::string how = "W/S throttle, A/D steer, Space handbrake";
-  if (vehicle.GetComponent<AeroplaneUserControl4Axis>()) {
+  if (TheMoveStick) {
+    how = Flies(vehicle) ? "left stick yaw, right stick roll and pitch, slider engine"
+                         : "stick: throttle and steer";
+  } else if (vehicle.GetComponent<AeroplaneUserControl4Axis>()) {
     how = "E/Q throttle, W/S pitch, A/D roll, Z/X yaw, Space air brakes";
   } else if (vehicle.GetComponent<HelicopterController>()) {
     how = "R/F engine, W/S pitch, A/D roll, Q/E yaw";
@@ -72,8 +91,30 @@ std::string TestbedDriver::Describe(Object& vehicle) const {
          how + "\nTab: next vehicle";
 }
 
+void TestbedDriver::FeedTouchControls(Object& vehicle) {
+  Input& input = world().input();
+  if (auto* plane = vehicle.GetComponent<AeroplaneUserControl4Axis>()) {
+    if (TheFlightStick) {
+      plane->RollInput = TheFlightStick->Horizontal();
+      plane->PitchInput = TheFlightStick->Vertical();
+    }
+    if (TheEngineSlider) plane->ThrottleInput = TheEngineSlider->Value();
+    plane->AirBrakes = false;
+    return;
+  }
+  if (Flies(vehicle)) return;  // the helicopter reads its sticks and slider itself
+  // The cars read the driving axes; the stick stands in for the keys.
+  input.SetAxisOverride("Horizontal", TheMoveStick->Horizontal());
+  input.SetAxisOverride("Vertical", TheMoveStick->Vertical());
+}
+
 void TestbedDriver::OnFrame() {
   if (world().input().GetKeyDown("Tab")) Next();
+  if (TheMoveStick && !Vehicles.empty()) {
+    if (Object* current = Vehicles[static_cast<std::size_t>(Selected)].Get()) {
+      FeedTouchControls(*current);
+    }
+  }
   if (Vehicles.empty() || !TheLabel) return;
   if (Object* current = Vehicles[static_cast<std::size_t>(Selected)].Get()) {
     TheLabel->text = Describe(*current);

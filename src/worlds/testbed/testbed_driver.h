@@ -7,8 +7,10 @@
 #include "platform/scene/ref.h"
 
 namespace roam::platform {
+class Joystick;
+class Slider;
 class Text;
-}
+}  // namespace roam::platform
 
 namespace roam {
 
@@ -20,6 +22,12 @@ class TestbedDriver : public platform::Component {
   std::vector<platform::Ref<platform::Object>> Vehicles;
   platform::Ref<platform::Object> TheCamera;
   platform::Ref<platform::Text> TheLabel;
+  // Touch controls, built on handheld devices: the move stick drives the cars, the flight
+  // sticks and the engine slider fly the aeroplane and the helicopter.
+  platform::Ref<platform::Joystick> TheMoveStick;
+  platform::Ref<platform::Object> ThePlaneDirections;
+  platform::Ref<platform::Joystick> TheFlightStick;
+  platform::Ref<platform::Slider> TheEngineSlider;
   int Selected = 0;
 
   void Next();  // the button handler behind Tab
@@ -29,6 +37,8 @@ class TestbedDriver : public platform::Component {
 
  private:
   void Hand(platform::Object& vehicle, bool driven);
+  void FeedTouchControls(platform::Object& vehicle);
+  bool Flies(const platform::Object& vehicle) const;
   std::string Describe(platform::Object& vehicle) const;
 };
 

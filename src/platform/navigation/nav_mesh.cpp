@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/math/mathf.h"
+
 namespace roam::platform {
 namespace {
 
@@ -97,7 +99,7 @@ bool TakeGeometry(const std::vector<Vec3>& vertices, const std::vector<int>& ind
     geometry.vertices.push_back(v.y);
     geometry.vertices.push_back(v.z);
   }
-  const float minUpDot = std::cos(s.agentMaxSlope * 3.14159265f / 180.0f);
+  const float minUpDot = std::cos(s.agentMaxSlope * kPi / 180.0f);
   const int count = static_cast<int>(vertices.size());
   bool any = false;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

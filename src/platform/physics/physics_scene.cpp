@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/mathf.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
@@ -14,8 +15,6 @@
 namespace roam::platform::detail {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegToRad = kPi / 180.0f;
 // Sleeping: a body slower than these for Bullet's deactivation time (2 s) goes to sleep.
 constexpr float kSleepLinear = 0.08f;
 constexpr float kSleepAngular = 0.1f;
@@ -1092,10 +1091,10 @@ void PhysicsScene::SyncJoints() {
                                                                        frameB, RO_XYZ);
     constraint->setLinearLowerLimit(btVector3(0, 0, 0));
     constraint->setLinearUpperLimit(btVector3(0, 0, 0));
-    const float low = std::min(limits[0], limits[1]) * kDegToRad;
-    const float high = std::max(limits[0], limits[1]) * kDegToRad;
-    const float swing1 = std::clamp(std::fabs(limits[2]), 0.0f, 85.0f) * kDegToRad;
-    const float swing2 = std::clamp(std::fabs(limits[3]), 0.0f, 177.0f) * kDegToRad;
+    const float low = std::min(limits[0], limits[1]) * kDeg2Rad;
+    const float high = std::max(limits[0], limits[1]) * kDeg2Rad;
+    const float swing1 = std::clamp(std::fabs(limits[2]), 0.0f, 85.0f) * kDeg2Rad;
+    const float swing2 = std::clamp(std::fabs(limits[3]), 0.0f, 177.0f) * kDeg2Rad;
     constraint->setAngularLowerLimit(btVector3(std::max(low, -kPi), -swing1, -swing2));
     constraint->setAngularUpperLimit(btVector3(std::min(high, kPi), swing1, swing2));
     dynamics_->addConstraint(constraint.get(), true);

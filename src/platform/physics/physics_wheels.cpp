@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/math/mathf.h"
 #include "platform/physics/detail/physics_scene.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
@@ -14,8 +15,6 @@
 
 namespace roam::platform::detail {
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 // The most a tyre can hold at a slip: below the extremum slip all of the extremum grip
 // (the tyre sticks where it can), above it what the curve leaves while it slides.

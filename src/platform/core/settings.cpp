@@ -1,5 +1,7 @@
 #include "platform/core/settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -412,8 +414,11 @@ double Settings::GetNumber(std::string_view dottedPath) const {
 int Settings::GetInt(std::string_view dottedPath) const {
   const json* v = Find(dottedPath);
   if (!v || !v->is_number()) return 0;
-  if (v->is_number_float()) return static_cast<int>(std::lround(v->get<double>()));
-  return v->get<int>();
+  // Through a double, so a number beyond the int range reads as the nearest int rather than
+  // wrapping around (every int is exact in a double).
+  const double value = v->is_number_float() ? std::round(v->get<double>()) : v->get<double>();
+  return static_cast<int>(
+      std::clamp(value, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
 }
 
 bool Settings::GetBool(std::string_view dottedPath) const {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,33 @@ TEST_F(SettingsTest, OverrideReplacesDefaultsKeyByKey) {
   std::optional<Settings> plain = Load("", error);
   ASSERT_TRUE(plain) << error;
   EXPECT_EQ(plain->Json(), nlohmann::json::parse(kDefaults));
+}
+
+TEST_F(SettingsTest, GetIntRoundsAndStaysWithinTheIntRange) {
+  const struct {
+    const char* override;
+    const char* path;
+    int expected;
+  } cases[] = {
+      {R"({"ui": {"scale": 2.5}})", "ui.scale", 3},
+      {R"({"ui": {"scale": -2.5}})", "ui.scale", -3},
+      {R"({"ui": {"scale": 1e12}})", "ui.scale", INT_MAX},
+      {R"({"ui": {"scale": -1e12}})", "ui.scale", INT_MIN},
+      {R"({"ui": {"digitGrouping": {"groupSize": 2147483647}}})", "ui.digitGrouping.groupSize",
+       INT_MAX},
+      {R"({"ui": {"digitGrouping": {"groupSize": 5000000000}}})", "ui.digitGrouping.groupSize",
+       INT_MAX},
+      {R"({"ui": {"digitGrouping": {"groupSize": -5000000000}}})", "ui.digitGrouping.groupSize",
+       INT_MIN},
+      {R"({"ui": {"digitGrouping": {"groupSize": 18446744073709551615}}})",
+       "ui.digitGrouping.groupSize", INT_MAX},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::optional<Settings> s = Load(c.override, error);
+    ASSERT_TRUE(s) << c.override << ": " << error;
+    EXPECT_EQ(s->GetInt(c.path), c.expected) << c.override;
+  }
 }
 
 TEST_F(SettingsTest, RefusedOverridesNameTheLineAndReason) {

@@ -28,9 +28,10 @@ bool IsAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The characters an address may hold as they are (unreserved, reserved and '%').
+// The characters an address may hold as they are (unreserved, reserved and '%'). NUL is
+// checked apart: strchr finds it as the list's own terminator.
 bool IsUrlChar(char c) {
-  return IsAlnum(c) || std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr;
+  return IsAlnum(c) || (c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=%", c) != nullptr);
 }
 
 // A host name (letters, digits, '-' and '.', or a bracketed IPv6 address) with an optional

@@ -81,7 +81,11 @@ TEST(DeviceTest, OpenAddressAcceptsOnlyWebAddresses) {
   for (const char* address : bad) {
     EXPECT_FALSE(app.OpenAddress(address)) << address;
   }
+  // A NUL would cut the address short on its way to the opener.
+  const std::string withNul("https://example.invalid/a\0--b", 29);
+  EXPECT_FALSE(app.OpenAddress(withNul));
   EXPECT_EQ(app.OpenedAddresses().size(), 5u) << "refused addresses are not opened";
+  EXPECT_TRUE(log.Contains("refused to open address: https://example.invalid/a\\x00--b"));
   EXPECT_TRUE(log.Contains("refused to open address: https://example.invalid/a\\x0ab"));
   for (const std::string& line : log.Lines()) {
     EXPECT_TRUE(line.starts_with("open address: https://") ||

@@ -573,21 +573,9 @@ void Animator::Reflect(Reflector& reflector) {
                      [this]() -> Value { return GetCurrentAnimatorStateInfo(0).normalizedTime; });
   reflector.ReadOnly("isHuman", ValueKind::Bool, [this]() -> Value { return IsHuman(); });
   for (int layer = 1; layer < LayerCount(); ++layer) {
-    reflector.Computed(
-        "layerWeight" + std::to_string(layer), ValueKind::Float,
-        [this, layer]() -> Value { return GetLayerWeight(layer); },
-        [this, layer](const Value& value, std::string& error) {
-          if (const auto* f = std::get_if<float>(&value)) {
-            SetLayerWeight(layer, *f);
-            return true;
-          }
-          if (const auto* i = std::get_if<int>(&value)) {
-            SetLayerWeight(layer, static_cast<float>(*i));
-            return true;
-          }
-          error = "expected a number";
-          return false;
-        });
+    reflector.Number(
+        "layerWeight" + std::to_string(layer), [this, layer] { return GetLayerWeight(layer); },
+        [this, layer](float v) { SetLayerWeight(layer, v); });
   }
   // Each parameter of the controller under its own name.
   for (const auto& [parameterName, parameterValue] : parameters_) {

@@ -105,20 +105,8 @@ void AudioSource::Reflect(Reflector& reflector) {
   reflector.ReadOnly("isPlaying", ValueKind::Bool, [this]() -> Value { return IsPlaying(); });
   reflector.ReadOnly("oneShotsPlaying", ValueKind::Int,
                      [this]() -> Value { return static_cast<int>(oneShots_.size()); });
-  reflector.Computed(
-      "time", ValueKind::Float, [this]() -> Value { return time_; },
-      [this](const Value& value, std::string& error) {
-        if (const auto* f = std::get_if<float>(&value)) {
-          SetTime(*f);
-          return true;
-        }
-        if (const auto* i = std::get_if<int>(&value)) {
-          SetTime(static_cast<float>(*i));
-          return true;
-        }
-        error = "expected a number";
-        return false;
-      });
+  reflector.Number(
+      "time", [this] { return time_; }, [this](float v) { SetTime(v); });
   reflector.Call("Play", [this] { Play(); });
   reflector.Call("Stop", [this] { Stop(); });
   reflector.Call("Pause", [this] { Pause(); });

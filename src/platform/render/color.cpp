@@ -107,20 +107,9 @@ void ReflectColor(Reflector& reflector, std::string_view name, Color& color) {
         color.b = v->z;
         return true;
       });
-  reflector.Computed(
-      std::string(name) + "Alpha", ValueKind::Float, [&color]() -> Value { return color.a; },
-      [&color](const Value& value, std::string& error) {
-        if (const auto* f = std::get_if<float>(&value)) {
-          color.a = *f;
-          return true;
-        }
-        if (const auto* i = std::get_if<int>(&value)) {
-          color.a = static_cast<float>(*i);
-          return true;
-        }
-        error = "expected a number";
-        return false;
-      });
+  reflector.Number(
+      std::string(name) + "Alpha", [&color] { return color.a; },
+      [&color](float v) { color.a = v; });
 }
 
 }  // namespace roam::platform

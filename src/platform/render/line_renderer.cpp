@@ -35,20 +35,8 @@ void LineRenderer::Reflect(Reflector& reflector) {
         error = "expected an integer";
         return false;
       });
-  reflector.Computed(
-      "width", ValueKind::Float, [this]() -> Value { return startWidth; },
-      [this](const Value& value, std::string& error) {
-        if (const auto* f = std::get_if<float>(&value)) {
-          SetWidth(*f);
-          return true;
-        }
-        if (const auto* i = std::get_if<int>(&value)) {
-          SetWidth(static_cast<float>(*i));
-          return true;
-        }
-        error = "expected a number";
-        return false;
-      });
+  reflector.Number(
+      "width", [this] { return startWidth; }, [this](float v) { SetWidth(v); });
   reflector.Field("startWidth", startWidth);
   reflector.Field("endWidth", endWidth);
   reflector.Field("useWorldSpace", useWorldSpace);

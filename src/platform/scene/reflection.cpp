@@ -103,6 +103,24 @@ void Reflector::Computed(std::string_view name, ValueKind kind, std::function<Va
   properties_.push_back({std::string(name), kind, std::move(get), std::move(set)});
 }
 
+void Reflector::Number(std::string_view name, std::function<float()> get,
+                       std::function<void(float)> set) {
+  Computed(
+      name, ValueKind::Float, [get = std::move(get)]() -> Value { return get(); },
+      [set = std::move(set)](const Value& value, std::string& error) {
+        if (const auto* f = std::get_if<float>(&value)) {
+          set(*f);
+          return true;
+        }
+        if (const auto* i = std::get_if<int>(&value)) {
+          set(static_cast<float>(*i));
+          return true;
+        }
+        error = "expected a number";
+        return false;
+      });
+}
+
 void Reflector::ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get) {
   Computed(name, kind, std::move(get), [](const Value&, std::string& error) {
     error = "read-only";

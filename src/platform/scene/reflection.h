@@ -52,6 +52,8 @@ class Reflector {
   // A value behind a getter and setter, for state that needs work on change.
   void Computed(std::string_view name, ValueKind kind, std::function<Value()> get,
                 std::function<bool(const Value&, std::string&)> set);
+  // A number behind a getter and setter; an integer is taken as the same number.
+  void Number(std::string_view name, std::function<float()> get, std::function<void(float)> set);
   void ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get);
   void Call(std::string_view name, std::function<void()> operation);
 

@@ -12,20 +12,8 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::Reflect(Reflector& reflector) {
-  reflector.Computed(
-      "fillAmount", ValueKind::Float, [this]() -> Value { return fillAmount_; },
-      [this](const Value& value, std::string& error) {
-        if (const auto* f = std::get_if<float>(&value)) {
-          SetFillAmount(*f);
-          return true;
-        }
-        if (const auto* i = std::get_if<int>(&value)) {
-          SetFillAmount(static_cast<float>(*i));
-          return true;
-        }
-        error = "expected a number";
-        return false;
-      });
+  reflector.Number(
+      "fillAmount", [this] { return fillAmount_; }, [this](float v) { SetFillAmount(v); });
   reflector.Field("sprite", sprite);
   ReflectColor(reflector, "color", color);
 }

@@ -10,34 +10,6 @@
 #include "platform/ui/ui_system.h"
 
 namespace roam::platform {
-namespace {
-
-bool ReadNumber(const Value& value, float& out, std::string& error) {
-  if (const auto* f = std::get_if<float>(&value)) {
-    out = *f;
-    return true;
-  }
-  if (const auto* i = std::get_if<int>(&value)) {
-    out = static_cast<float>(*i);
-    return true;
-  }
-  error = "expected a number";
-  return false;
-}
-
-void ReflectNumber(Reflector& reflector, std::string_view name, std::function<float()> get,
-                   std::function<void(float)> set) {
-  reflector.Computed(
-      name, ValueKind::Float, [get]() -> Value { return get(); },
-      [set](const Value& value, std::string& error) {
-        float number = 0;
-        if (!ReadNumber(value, number, error)) return false;
-        set(number);
-        return true;
-      });
-}
-
-}  // namespace
 
 float Slider::Clamped(float value) const {
   const float lo = std::min(minValue_, maxValue_);
@@ -118,14 +90,14 @@ void Slider::OnDisable() {
 }
 
 void Slider::Reflect(Reflector& reflector) {
-  ReflectNumber(
-      reflector, "value", [this] { return value_; }, [this](float v) { SetValue(v); });
-  ReflectNumber(
-      reflector, "minValue", [this] { return minValue_; }, [this](float v) { SetMinValue(v); });
-  ReflectNumber(
-      reflector, "maxValue", [this] { return maxValue_; }, [this](float v) { SetMaxValue(v); });
-  ReflectNumber(
-      reflector, "normalizedValue", [this] { return NormalizedValue(); },
+  reflector.Number(
+      "value", [this] { return value_; }, [this](float v) { SetValue(v); });
+  reflector.Number(
+      "minValue", [this] { return minValue_; }, [this](float v) { SetMinValue(v); });
+  reflector.Number(
+      "maxValue", [this] { return maxValue_; }, [this](float v) { SetMaxValue(v); });
+  reflector.Number(
+      "normalizedValue", [this] { return NormalizedValue(); },
       [this](float v) { SetNormalizedValue(v); });
   reflector.Computed(
       "wholeNumbers", ValueKind::Bool,

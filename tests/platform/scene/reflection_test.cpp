@@ -80,6 +80,31 @@ TEST(ReflectionTest, WrongTypesAndUnknownTargetsAreRefusedWithAReason) {
   EXPECT_EQ(car.Health, 1000);
 }
 
+TEST(ReflectionTest, NumbersBehindASetterTakeIntegersAndRefuseTheRest) {
+  float stored = 0;
+  int sets = 0;
+  Reflector r(nullptr);
+  r.Number(
+      "speed", [&] { return stored; },
+      [&](float v) {
+        stored = v;
+        ++sets;
+      });
+  const Property* speed = r.FindProperty("speed");
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->kind, ValueKind::Float);
+  std::string error;
+  EXPECT_TRUE(speed->set(Value(2.5f), error));
+  EXPECT_EQ(std::get<float>(speed->get()), 2.5f);
+  EXPECT_TRUE(speed->set(Value(3), error));
+  EXPECT_EQ(stored, 3.0f);
+  EXPECT_FALSE(speed->set(Value(true), error));
+  EXPECT_EQ(error, "expected a number");
+  EXPECT_FALSE(speed->set(Value(std::string("fast")), error));
+  EXPECT_EQ(sets, 2) << "a refused value does not reach the setter";
+  EXPECT_EQ(stored, 3.0f);
+}
+
 TEST(ReflectionTest, ReferencesReadAsNoneOnceTheTargetIsRemoved) {
   World world;
   Car& car = world.CreateObject("DemoCar").AddComponent<Car>();

@@ -60,6 +60,11 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   Component& attached = *component;
   components_.push_back(component.get());
   world_->components_.push_back(std::move(component));
+  // Added to an object already destroyed this frame: it goes with the object.
+  if (removed_) {
+    attached.removed_ = true;
+    return;
+  }
   world_->RegisterComponent(attached);
 }
 

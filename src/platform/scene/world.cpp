@@ -215,8 +215,10 @@ void World::ProcessRemovals() {
 void World::DestroyObject(Object& object) {
   const std::vector<Object*> children = object.transform.Children();
   for (Object* child : children) DestroyObject(*child);
-  const std::vector<Component*> components = object.components_;  // OnDisable may add more
-  for (Component* c : components) {
+  // By index: OnDisable may add components to this object, and they go with it.
+  for (std::size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i];
+    if (c->removed_) continue;
     SetLive(*c, false);
     c->removed_ = true;
     EndSequencesOf(*c);

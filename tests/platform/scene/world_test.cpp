@@ -46,6 +46,15 @@ class RemovesNextOnDisable : public Component {
   }
 };
 
+// Adds a component to another object when switched off.
+class AddsToOtherOnDisable : public Component {
+  ROAM_COMPONENT(AddsToOtherOnDisable)
+ public:
+  Object* other = nullptr;
+  Ref<StepCounter>* added = nullptr;
+  void OnDisable() override { *added = &other->AddComponent<StepCounter>(); }
+};
+
 TEST(WorldFrameTest, HooksRunInFrameOrder) {
   std::vector<std::string> journal;  // outlives the world, which reports to it to the end
   World world;
@@ -209,6 +218,32 @@ TEST(WorldLifecycleTest, ComponentRemovedWhileAnotherIsRemovedGoesInTheSameFrame
   for (const auto& link : chain) EXPECT_FALSE(link);
   EXPECT_TRUE(o.Components().empty());
   EXPECT_EQ(world.Find("o"), &o);
+}
+
+TEST(WorldLifecycleTest, ComponentAddedWhileItsObjectIsDestroyedGoesWithIt) {
+  World world;
+  Object& o = world.CreateObject("o");
+  o.AddComponent<AddsOnDisable>();  // adds a component to o while o is being destroyed
+  world.Remove(o);
+  world.Frame(0.02f);
+  EXPECT_EQ(world.FindAny("o"), nullptr);
+  EXPECT_EQ(world.LiveComponentCount(), 0u);
+  world.Frame(0.02f);  // nothing may be left pointing at the destroyed object
+  EXPECT_EQ(world.LiveComponentCount(), 0u);
+
+  // The same for an object destroyed earlier in the same sweep.
+  Object& first = world.CreateObject("first");
+  Ref<StepCounter> added;
+  auto& adder = world.CreateObject("second").AddComponent<AddsToOtherOnDisable>();
+  adder.other = &first;
+  adder.added = &added;
+  world.Remove(first);
+  world.Remove(adder.object());
+  world.Frame(0.02f);
+  EXPECT_FALSE(added);
+  EXPECT_EQ(world.LiveComponentCount(), 0u);
+  world.Frame(0.02f);
+  EXPECT_TRUE(world.Objects().empty());
 }
 
 TEST(WorldLifecycleTest, RemovingOneComponentKeepsTheObject) {

@@ -1,6 +1,7 @@
 #include "platform/scenario/scenario.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -28,6 +29,19 @@ constexpr ActionName kActions[] = {
     {"set", Scenario::Action::Set},
     {"expect", Scenario::Action::Expect},
 };
+
+constexpr const char* kIntRange = "an integer here is 32-bit: -2147483648 to 2147483647";
+
+// Whole numbers become 32-bit integers (the store's and the game's); larger ones are refused
+// rather than wrapped.
+bool FitsInt(const json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
+  if (v.is_number_integer()) {
+    const auto i = v.get<std::int64_t>();
+    return i >= INT32_MIN && i <= INT32_MAX;
+  }
+  return true;
+}
 
 bool IsVec(const json& v, std::size_t n) {
   if (!v.is_array() || v.size() != n) return false;
@@ -114,6 +128,7 @@ class Checker {
           if (!(value.is_boolean() || value.is_number() || value.is_string() || IsVec(value, 3))) {
             return Fail(vp, "a value is true/false, a number, text or [x, y, z]");
           }
+          if (!FitsInt(value)) return Fail(vp, kIntRange);
         }
         return true;
       case Scenario::Action::Expect:
@@ -226,8 +241,9 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
     } else if (key == "store") {
       ok = value.is_object() || check.Fail(p, "\"store\" is {\"KEY\": number}");
       for (const auto& [k, v] : value.items()) {
-        if (ok && !v.is_number())
-          ok = check.Fail(p + "/" + JsonLines::Escape(k), "a store value is a number");
+        const std::string kp = p + "/" + JsonLines::Escape(k);
+        if (ok && !v.is_number()) ok = check.Fail(kp, "a store value is a number");
+        if (ok && !FitsInt(v)) ok = check.Fail(kp, kIntRange);
       }
       if (ok) s.store = value;
     } else if (key == "device") {

@@ -1,5 +1,6 @@
 #include "platform/scenario/scene_path.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/physics/rigid_body.h"

@@ -47,6 +47,7 @@ void World::Frame(float dt, const std::function<void()>& draw) {
   clock_.time += clock_.deltaTime;
   ++clock_.frameCount;
 
+  inFrame_ = true;
   input_.BeginFrame(dt);
   ForEachService([&](Service& service) { service.AfterInput(); });
   StartPending();
@@ -56,6 +57,7 @@ void World::Frame(float dt, const std::function<void()>& draw) {
   ForEachService([&](Service& service) { service.AnimationUpdate(clock_.deltaTime); });
   ForEachLive([](Component& c) { c.OnLateFrame(); });
   if (draw) draw();
+  inFrame_ = false;
   ProcessRemovals();
 
   if (asyncLoad_) {
@@ -368,7 +370,11 @@ const std::string& World::ActiveSceneName() const {
 
 bool World::LoadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCount()) return false;
-  BuildScene(buildIndex);
+  if (inFrame_) {
+    LoadScene(buildIndex);
+  } else {
+    BuildScene(buildIndex);
+  }
   return true;
 }
 

@@ -133,7 +133,8 @@ class World {
   int SceneCount() const { return static_cast<int>(scenes_.size()); }
   int ActiveSceneIndex() const { return activeScene_; }
   const std::string& ActiveSceneName() const;
-  // Builds a scene now (at start-up, between frames).
+  // Builds a scene now (at start-up, between frames). Asked during a frame, it waits for the
+  // end of the frame as LoadScene does, so no step loses the objects it is walking.
   bool LoadSceneNow(int buildIndex);
   // Switches at the end of this frame, as a reload of the active scene does.
   void LoadScene(int buildIndex);
@@ -189,6 +190,7 @@ class World {
   Random random_;
   Clock clock_;
   double physicsAccumulator_ = 0;
+  bool inFrame_ = false;  // steps 1 to 8 are running
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Component>> components_;  // creation order

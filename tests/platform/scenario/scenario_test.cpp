@@ -129,6 +129,11 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"call\": \"Nobody/Ticker.Press\"}]}",
        "test.json:2: no object named 'Nobody'"},
       {"{\"world\": \"nowhere\"}", "test.json:1: unknown world 'nowhere'"},
+      {"{\"world\": \"ticker\",\n \"store\": {\"TotalMoney\": 5000000000}}",
+       "test.json:2: an integer here is 32-bit"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"set\": {\"store:TotalMoney\": "
+       "-3000000000}}]}",
+       "test.json:2: an integer here is 32-bit"},
       {"{\"world\": \"ticker\", \"until\": 1, \"steps\": [\n {\"at\": 2, \"key_down\": \"Y\"}]}",
        "comes after \"until\""},
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter.speed\": 1}}]}",

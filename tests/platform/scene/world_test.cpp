@@ -340,6 +340,27 @@ TEST(WorldSceneTest, ReloadRebuildsTheActiveSceneAtTheEndOfTheFrame) {
   EXPECT_EQ(world.ActiveSceneName(), "world");
 }
 
+// Loads the other scene from inside its first frame, as a careless button handler might.
+class LoadsNow : public Component {
+  ROAM_COMPONENT(LoadsNow)
+ public:
+  void OnFrame() override { world().LoadSceneNow(1); }
+};
+
+TEST(WorldSceneTest, LoadingNowFromInsideAFrameWaitsForItsEnd) {
+  World world;
+  world.SetScenes({{"first",
+                    [](World& w) {
+                      for (int i = 0; i < 4; ++i) w.CreateObject("busy").AddComponent<LoadsNow>();
+                    }},
+                   {"second", [](World& w) { w.CreateObject("Arrived"); }}});
+  world.LoadSceneNow(0);
+  world.Frame(0.01f);  // every LoadsNow still runs on live objects
+  EXPECT_EQ(world.ActiveSceneName(), "second");
+  EXPECT_NE(world.Find("Arrived"), nullptr);
+  EXPECT_EQ(world.Find("busy"), nullptr);
+}
+
 TEST(WorldSceneTest, AsyncLoadReportsProgressThenSwitches) {
   WorldOptions options;
   options.sceneLoadSeconds = 1.0f;

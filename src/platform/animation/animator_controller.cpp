@@ -45,38 +45,31 @@ int AnimatorLayer::DefaultStateIndex() const {
   return named >= 0 ? named : 0;
 }
 
-AnimatorController& AnimatorController::AddFloat(std::string parameter, float value) {
-  AnimatorParameter p;
+AnimatorParameter& AnimatorController::AddParameter(std::string parameter,
+                                                    AnimatorParameterType type) {
+  AnimatorParameter& p = parameters.emplace_back();
   p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Float;
-  p.defaultFloat = value;
-  parameters.push_back(std::move(p));
+  p.type = type;
+  return p;
+}
+
+AnimatorController& AnimatorController::AddFloat(std::string parameter, float value) {
+  AddParameter(std::move(parameter), AnimatorParameterType::Float).defaultFloat = value;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddInt(std::string parameter, int value) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Int;
-  p.defaultInt = value;
-  parameters.push_back(std::move(p));
+  AddParameter(std::move(parameter), AnimatorParameterType::Int).defaultInt = value;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddBool(std::string parameter, bool value) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Bool;
-  p.defaultBool = value;
-  parameters.push_back(std::move(p));
+  AddParameter(std::move(parameter), AnimatorParameterType::Bool).defaultBool = value;
   return *this;
 }
 
 AnimatorController& AnimatorController::AddTrigger(std::string parameter) {
-  AnimatorParameter p;
-  p.name = std::move(parameter);
-  p.type = AnimatorParameterType::Trigger;
-  parameters.push_back(std::move(p));
+  AddParameter(std::move(parameter), AnimatorParameterType::Trigger);
   return *this;
 }
 

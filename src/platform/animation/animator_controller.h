@@ -104,6 +104,9 @@ class AnimatorController {
   // -1 when absent.
   int ParameterIndex(std::string_view parameter) const;
   int LayerIndex(std::string_view layerName) const;
+
+ private:
+  AnimatorParameter& AddParameter(std::string parameter, AnimatorParameterType type);
 };
 
 }  // namespace roam::platform

@@ -76,12 +76,11 @@ float SmoothStep(float from, float to, float t) {
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                  float deltaTime) {
   if (!(deltaTime > 0.0f)) return current;
-  // The critically damped spring integrated exactly, with the exponential approximated by
-  // a rational polynomial that is accurate for the step sizes a game uses.
+  // The critically damped spring integrated exactly over the step.
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float decay = SmoothDampDecay(x);
   const float maxChange = maxSpeed * smoothTime;
   const float change = Clamp(current - target, -maxChange, maxChange);
   const float clampedTarget = current - change;

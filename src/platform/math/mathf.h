@@ -77,6 +77,11 @@ float SmoothStep(float from, float to, float t);
 // velocity carries state between calls, maxSpeed caps the speed.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                  float deltaTime);
+// The spring's decay over one step, omega × deltaTime = x: e^-x approximated by a rational
+// polynomial accurate for the step sizes a game uses. Shared by the float and vector forms.
+inline float SmoothDampDecay(float x) {
+  return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
 
 // Angle in degrees wrapped into [0, 360).
 float NormalizeAngle360(float degrees);

@@ -71,7 +71,7 @@ Vec3 SmoothDamp(Vec3 current, Vec3 target, Vec3& velocity, float smoothTime, flo
   smoothTime = std::max(0.0001f, smoothTime);
   const float omega = 2.0f / smoothTime;
   const float x = omega * deltaTime;
-  const float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  const float decay = SmoothDampDecay(x);
   const Vec3 change = ClampMagnitude(current - target, maxSpeed * smoothTime);
   const Vec3 clampedTarget = current - change;
   const Vec3 temp = (velocity + omega * change) * deltaTime;

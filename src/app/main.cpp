@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (storePath.empty()) storePath = Store::DefaultPath();
+  auto device = DeviceFromSettings(*settings, error);
+  if (!device) {
+    std::cerr << error << '\n';
+    return 2;
+  }
 
   if (*worlds) {
     for (const auto& name : WorldCatalog::Names()) {
@@ -118,6 +123,8 @@ int main(int argc, char** argv) {
   if (*run) return RunScenarioCommand(scenarioFile, tracePath, *settings, storePath, log);
 
   playOptions.storePath = storePath;
+  playOptions.device = *device;
+  if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
   if (!playOptions.headless) return roam::PlayInWindow(playOptions, *settings, log);

@@ -77,8 +77,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   ImGui_ImplSDL2_InitForOpenGL(sdl.window, sdl.context);
   ImGui_ImplOpenGL3_Init("#version 130");
 
-  Device device;
-  device.type = options.touch ? DeviceType::Handheld : DeviceType::Desktop;
+  Device device = options.device;
   device.screenWidth = width;
   device.screenHeight = height;
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -94,6 +93,8 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     std::cerr << error << '\n';
     return 2;
   }
+  // Someone sits at this window, so the store page button really opens the browser.
+  world->application().SetAllowOpening(true);
 
   SceneRenderer scene;
   UiRenderer ui;

@@ -32,8 +32,8 @@ void CharacterModel::OnStart() {
   }
 }
 
-// A ragdoll leaves its bones wherever they fell; the animated body starts again from its
-// own shape.
+// A ragdoll leaves its bones wherever they fell and the clips only turn them (and place
+// the hips): the animated body starts again from its own shape.
 void CharacterModel::RestoreRestPose() {
   for (const RestPose& pose : restPose_) {
     if (Object* bone = pose.bone.Get()) {

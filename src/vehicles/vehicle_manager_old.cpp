@@ -5,12 +5,13 @@
 #include "characters/npc.h"
 #include "characters/player.h"
 #include "characters/ray_cast.h"
-#include "core/coin.h"
 #include "core/game_manager.h"
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
 #include "platform/controllers/car_audio.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/car_user_control.h"
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/controllers/on_screen_sticks.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -21,6 +22,7 @@
 #include "platform/scene/world.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
+#include "progression/coin.h"
 
 namespace roam {
 
@@ -53,6 +55,8 @@ void VehicleManagerOld::OnStart() {
   aeroplaneControl_ = object().GetComponent<AeroplaneUserControl4Axis>();
   helicopter_ = object().GetComponent<HelicopterController>();
   arcade_ = object().GetComponent<ArcadeVehicleController>();
+  physicsCar_ = object().GetComponent<CarPhysicsController>();
+  physicsCarKeys_ = object().GetComponent<CarUserControl>();
 
   // The helicopter's lift follows the game's engine slider and its tilt the flight sticks.
   if (HelicopterController* heli = helicopter_.Get(); heli && TheMan) {
@@ -92,6 +96,19 @@ void VehicleManagerOld::OnFrame() {
     AiControl();
   } else {
     RouteInput();
+  }
+}
+
+void VehicleManagerOld::OnPhysicsStep() {
+  // On a handheld device a car on the car physics controller takes the on-screen driving
+  // buttons from here, in this very step, in place of the key axes its own input reads.
+  CarPhysicsController* car = physicsCar_.Get();
+  if (!car || !TheMan || !TheMan->IsAndroid) return;
+  if (physicsCarKeys_ && physicsCarKeys_->Enabled()) physicsCarKeys_->SetEnabled(false);
+  if (TheP) {
+    car->Move(TheMan->TouchX, TheMan->TouchY, TheMan->HandBrake);
+  } else {
+    car->Move(0, 0, true);
   }
 }
 
@@ -226,9 +243,8 @@ void VehicleManagerOld::OnCollisionBegin(const Collision& collision) {
 }
 
 void VehicleManagerOld::OnTriggerEnter(Collider& other) {
-  if (TheP && other.object().CompareTag("Coin")) {
-    if (Coin* coin = other.object().GetComponent<Coin>()) coin->PickUp(true);
-  }
+  // Only the player's driving collects coins, with the coin sound.
+  if (TheP) CollectCoin(other, TheMan.Get());
 }
 
 void VehicleManagerOld::Reflect(Reflector& r) {

@@ -11,6 +11,8 @@ class AeroplaneController;
 class AeroplaneUserControl4Axis;
 class ArcadeVehicleController;
 class CarAudio;
+class CarPhysicsController;
+class CarUserControl;
 class HelicopterController;
 class NavMeshAgent;
 class RigidBody;
@@ -86,6 +88,7 @@ class VehicleManagerOld : public platform::Component {
 
   void OnStart() override;
   void OnFrame() override;
+  void OnPhysicsStep() override;
   void OnCollisionBegin(const platform::Collision& collision) override;
   void OnTriggerEnter(platform::Collider& other) override;
   void Reflect(platform::Reflector& reflector) override;
@@ -107,6 +110,8 @@ class VehicleManagerOld : public platform::Component {
   platform::Ref<platform::AeroplaneUserControl4Axis> aeroplaneControl_;
   platform::Ref<platform::HelicopterController> helicopter_;
   platform::Ref<platform::ArcadeVehicleController> arcade_;
+  platform::Ref<platform::CarPhysicsController> physicsCar_;
+  platform::Ref<platform::CarUserControl> physicsCarKeys_;
 
   // Bodies that already took damage from us in the physics step `damageStep_`: one impact
   // reaches us once per touching collider pair, but damages once per body.

@@ -15,6 +15,7 @@
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/controllers/on_screen_sticks.h"
 #include "platform/navigation/nav_mesh_agent.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"

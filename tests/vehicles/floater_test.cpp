@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/game_fixture.h"
+#include "../core/game_fixture.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 
@@ -38,9 +38,10 @@ class FloaterTest : public ::testing::Test {
     return body->Velocity().y;
   }
 
-  testing::GameWorld game;
+  // Set while the world is built, so declared before it.
   RigidBody* body = nullptr;
   Floater* floater = nullptr;
+  testing::GameWorld game;
 };
 
 TEST_F(FloaterTest, LiftGrowsFromNothingAboveToTwiceTheWeightOneFloatHeightDown) {

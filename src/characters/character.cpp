@@ -51,7 +51,9 @@ Object* Character::Hips() const {
   return model ? model->Hips.Get() : nullptr;
 }
 
-bool Character::InWater() const { return floater_ && floater_->InWater; }
+bool Character::InWater() const {
+  return floater_ && floater_->InWater;
+}
 
 void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();

@@ -12,8 +12,8 @@ class NPC : public Character {
   NPC() : Character(kRunMultiplier, kRagdollHover, false) {}
 
   // Boarding and leaving vehicles.
-  bool EnterVehicle = false;  // board AICar once VehicleinTimestamp has passed
-  bool ExitVehicle = false;   // leave once VehicleoutTimestamp has passed
+  bool EnterVehicle = false;                // board AICar once VehicleinTimestamp has passed
+  bool ExitVehicle = false;                 // leave once VehicleoutTimestamp has passed
   platform::Ref<platform::Object> AICar;    // the vehicle to board
   platform::Ref<platform::Object> PrevCar;  // our own car, left last; the companion's: the player's
   bool ShouldReturnToVehicle = false;       // walk back to PrevCar and board it

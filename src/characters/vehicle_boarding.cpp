@@ -19,7 +19,9 @@ constexpr int kPlayersLayer = 11;
 constexpr int kAiLayer = 13;
 constexpr float kEntryDelay = 1;  // s between getting in and out, either way
 
-float Now(const Character& c) { return static_cast<float>(c.world().Time()); }
+float Now(const Character& c) {
+  return static_cast<float>(c.world().Time());
+}
 
 VehicleManagerOld* ManagerOf(const Ref<Object>& vehicle) {
   return vehicle ? vehicle->GetComponent<VehicleManagerOld>() : nullptr;
@@ -51,8 +53,8 @@ void PlaceAt(Character& c, const Ref<Object>& point) {
 
 void PlayerVehicleStep(Player& player) {
   const GameManager* manager = player.TheManager.Get();
-  const bool request = (manager && manager->EnterVehiclePressed) ||
-                       player.world().input().GetKeyDown("Y");
+  const bool request =
+      (manager && manager->EnterVehiclePressed) || player.world().input().GetKeyDown("Y");
   if (!request) return;
   const float now = Now(player);
   if (player.TheVehicle && now > player.VehicleoutTimestamp) {

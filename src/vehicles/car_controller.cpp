@@ -31,9 +31,9 @@ void CarController::OnFrame() {
   }
   const float dt = world().DeltaTime();
   const std::pair<WheelCollider*, Object*> wheels[] = {{WheelFL.Get(), WheelFLtrans.Get()},
-                                                        {WheelFR.Get(), WheelFRtrans.Get()},
-                                                        {WheelRL.Get(), WheelRLtrans.Get()},
-                                                        {WheelRR.Get(), WheelRRtrans.Get()}};
+                                                       {WheelFR.Get(), WheelFRtrans.Get()},
+                                                       {WheelRL.Get(), WheelRLtrans.Get()},
+                                                       {WheelRR.Get(), WheelRRtrans.Get()}};
   for (const auto& [wheel, visual] : wheels) {
     if (wheel && visual) SpinWheelVisual(*wheel, visual->transform, dt);
   }

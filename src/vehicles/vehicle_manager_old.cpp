@@ -41,7 +41,9 @@ bool IsCharacter(const Object* object) {
 
 }  // namespace
 
-void VehicleManagerOld::HealMe() { Health = MaxHealth; }
+void VehicleManagerOld::HealMe() {
+  Health = MaxHealth;
+}
 
 void VehicleManagerOld::OnStart() {
   Health = MaxHealth;

@@ -78,8 +78,8 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   vehicle.PLLeg = &Point(world, root, "PLLeg", passenger + Vec3(-foot.x, foot.y, foot.z));
   vehicle.PRLeg = &Point(world, root, "PRLeg", passenger + foot);
   const Vec3 half = cabin.bodySize * 0.5f;
-  vehicle.GrapplePoint = &Point(world, root, "GrapplePoint",
-                                cabin.bodyCentre + Vec3(0, half.y, half.z * 0.5f));
+  vehicle.GrapplePoint =
+      &Point(world, root, "GrapplePoint", cabin.bodyCentre + Vec3(0, half.y, half.z * 0.5f));
   vehicle.GrapplePullPoint =
       &Point(world, root, "GrapplePullPoint", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.3f));
   vehicle.WhichCam = cabin.whichCam;
@@ -99,8 +99,7 @@ Object& KitWheelMesh(const Object& root, const char* place) {
   return *root.FindChild(std::string("WheelMesh") + place);
 }
 
-Object& DustEmitter(World& world, Object& root, const std::string& name, Vec3 local,
-                    Color colour) {
+Object& DustEmitter(World& world, Object& root, const std::string& name, Vec3 local, Color colour) {
   Object& emitter = world.CreateObject(name, &root);
   emitter.transform.SetLocalPosition(local);
   emitter.transform.SetLocalEulerAngles({-30, 180, 0});  // up and back from the tyre
@@ -219,8 +218,7 @@ Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Qua
   return Parked(root);
 }
 
-Object& BuildControllerCar(World& world, const std::string& name, Vec3 position,
-                           Quat rotation) {
+Object& BuildControllerCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
   VehicleKitOptions options;
   options.name = name;
   Object& root = BuildTestWheelCar(world, position, rotation, options);

@@ -15,9 +15,9 @@ namespace roam {
 using namespace roam::platform;
 
 namespace {
-constexpr float kParkedBrake = 1000;     // N·m holding a landing-gear wheel nobody drives
+constexpr float kParkedBrake = 1000;      // N·m holding a landing-gear wheel nobody drives
 constexpr float kLeverBrakeFrom = -0.8f;  // the throttle lever pulled back past this brakes
-constexpr float kNoseSteer = 30;         // degrees at full stick
+constexpr float kNoseSteer = 30;          // degrees at full stick
 }  // namespace
 
 void Wheel::OnStart() {
@@ -54,8 +54,8 @@ void Wheel::LandingGear(WheelCollider& wheel) {
   if (!IsSteerWheel) return;
   float steer = 0;
   if (TheMan && TheMan->IsAndroid) {
-    const Joystick* stick = TheMan->PlaneDirections ? FindFlightStick(*TheMan->PlaneDirections)
-                                                    : nullptr;
+    const Joystick* stick =
+        TheMan->PlaneDirections ? FindFlightStick(*TheMan->PlaneDirections) : nullptr;
     steer = stick ? stick->Horizontal() : 0.0f;
   } else {
     steer = world().input().GetAxis("Horizontal");

@@ -10,7 +10,9 @@ namespace roam {
 
 using namespace roam::platform;
 
-void Particles::OnStart() { TheParticels = object().GetComponentInChildren<ParticleSystem>(); }
+void Particles::OnStart() {
+  TheParticels = object().GetComponentInChildren<ParticleSystem>();
+}
 
 void Particles::ManualUpdate() {
   // An emitter switched on in this frame has not started yet.

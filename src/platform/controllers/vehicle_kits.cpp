@@ -339,8 +339,8 @@ Object& BuildTestWheelCar(World& world, Vec3 position, Quat rotation,
                                                             {"FR", {0.8f, 0, 1.3f}},
                                                             {"RL", {-0.8f, 0, -1.25f}},
                                                             {"RR", {0.8f, 0, -1.25f}}}}) {
-    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + place.name,
-                                    place.position, radius, 0.22f, 36000, 4300);
+    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + place.name, place.position,
+                                    radius, 0.22f, 36000, 4300);
     wheel.sidewaysFriction.stiffness = 1.6f;
     wheel.forceAppPointDistance = 0.2f;
     AddWheelVisual(world, root, std::string("WheelMesh") + place.name, place.position, radius,

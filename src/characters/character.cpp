@@ -59,8 +59,9 @@ void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();
   capsule_ = object().GetComponent<CapsuleCollider>();
   floater_ = object().GetComponent<Floater>();
-  if (Object* controller = world().FindWithTag("GameController"))
+  if (Object* controller = world().FindWithTag("GameController")) {
     TheManager = controller->GetComponent<GameManager>();
+  }
 }
 
 void Character::InputStep(bool runGetUpTimer) {
@@ -265,8 +266,8 @@ void Character::Reflect(Reflector& r) {
   r.Field("StepUpOffset", StepUpOffset);
   r.Field("Health", Health);
   r.Field("IsDead", IsDead);
-  r.Field("SwimMultiplier", SwimMultiplier);
   r.Field("TheManager", TheManager);
+  r.Field("SwimMultiplier", SwimMultiplier);
   r.Call("ForceExitVehicle", [this] { ForceExitVehicle(); });
 }
 

@@ -59,8 +59,8 @@ class Character : public platform::Component {
   platform::Vec3 StepUpOffset{0, 0.25f, 0};
   float Health = 100;
   bool IsDead = false;
-  float SwimMultiplier = 1;
   platform::Ref<GameManager> TheManager;  // found at start
+  float SwimMultiplier = 1;
 
   // The ragdoll key's toggle, also behind an on-screen button (named as the game always
   // named it, though it leaves no vehicle).

@@ -5,6 +5,7 @@
 
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
+#include "core/game_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/capsule_collider.h"
@@ -51,6 +52,9 @@ Object* Character::Hips() const {
 void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();
   capsule_ = object().GetComponent<CapsuleCollider>();
+  if (Object* controller = world().FindWithTag("GameController")) {
+    TheManager = controller->GetComponent<GameManager>();
+  }
 }
 
 void Character::InputStep(bool runGetUpTimer) {
@@ -248,6 +252,7 @@ void Character::Reflect(Reflector& r) {
   r.Field("StepUpOffset", StepUpOffset);
   r.Field("Health", Health);
   r.Field("IsDead", IsDead);
+  r.Field("TheManager", TheManager);
   r.Field("SwimMultiplier", SwimMultiplier);
   r.Call("ForceExitVehicle", [this] { ForceExitVehicle(); });
 }

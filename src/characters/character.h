@@ -14,6 +14,7 @@ class RigidBody;
 namespace roam {
 
 class CharacterModel;
+class GameManager;
 class RaycastMajor;
 
 // The walking core every character shares, the player's and the NPCs': a physics root (a
@@ -57,6 +58,7 @@ class Character : public platform::Component {
   platform::Vec3 StepUpOffset{0, 0.25f, 0};
   float Health = 100;
   bool IsDead = false;
+  platform::Ref<GameManager> TheManager;  // found at start
   float SwimMultiplier = 1;
 
   // The ragdoll key's toggle, also behind an on-screen button (named as the game always

@@ -146,7 +146,7 @@ struct JointRecord {
   Vec3 axis;
   Vec3 swingAxis;
   std::array<float, 4> limits{};
-  btVector3 pivotInB{0, 0, 0};
+  btVector3 pivotInB{0, 0, 0};  // the anchor in B's frame, or in the world without B
 };
 
 // One touching (or nearly touching) pair of colliders, a < b by id.

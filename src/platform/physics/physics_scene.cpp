@@ -549,6 +549,7 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   } else {
     dynamics_->updateSingleAabb(record.object.get());
   }
+  if (wasPlaced) WarnUnreportedTriggerOverlap(record);
   if (!record.trigger) {
     btVector3 min, max;
     record.object->getCollisionShape()->getAabb(frame, min, max);

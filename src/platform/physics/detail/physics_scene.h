@@ -85,6 +85,7 @@ struct ColliderRecord {
   Vec3 lastPosition;  // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
+  bool warnedUnreported = false;  // told once that its trigger overlaps go unreported
 };
 
 struct BodyRecord {
@@ -285,6 +286,9 @@ class PhysicsScene {
   void Deliver(std::vector<ContactEvent>& events);
   void DeliverOne(const ContactEvent& event);
   void FlushDeferred();
+  // Logs, once per collider, that a collider without a rigid body was moved into a trigger
+  // (or a trigger into it) without a body on either side, so nothing is reported.
+  void WarnUnreportedTriggerOverlap(ColliderRecord& record);
 
   World* world_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

@@ -204,9 +204,9 @@ void NavMeshAgent::RefreshCorners(NavMesh& mesh) {
   float vertices[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polygons[kMaxCorners];
-  const int count =
-      s.corridor.findCorners(vertices, flags, polygons, kMaxCorners, detail::NavMeshDetour::Query(mesh),
-                                 detail::NavMeshDetour::Filter(mesh));
+  const int count = s.corridor.findCorners(vertices, flags, polygons, kMaxCorners,
+                                           detail::NavMeshDetour::Query(mesh),
+                                           detail::NavMeshDetour::Filter(mesh));
   for (int i = 0; i < count; ++i) {
     s.corners.push_back({vertices[i * 3], vertices[i * 3 + 1], vertices[i * 3 + 2]});
   }
@@ -337,7 +337,7 @@ void NavMeshAgent::Step(NavMesh& mesh, float dt) {
     // The corridor keeps the move on the surface, sliding along walls it would cross.
     const Vec3 target = s.position + step;
     if (s.corridor.movePosition(&target.x, detail::NavMeshDetour::Query(mesh),
-                                 detail::NavMeshDetour::Filter(mesh))) {
+                                detail::NavMeshDetour::Filter(mesh))) {
       const float* p = s.corridor.getPos();
       s.position = {p[0], p[1], p[2]};
     }

@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -39,6 +40,7 @@ void NavigationSystem::RequestBuild() {
   // A build already under way is superseded: its result is dropped with its last owner.
   auto result = std::make_shared<BuildResult>();
   result_ = result;
+  deliverAt_ = world_.clock().unscaledTime + std::max(0.0f, deliveryDelay);
   building_ = world_.GetService<JobPool>().Schedule(
       [result, vertices = std::move(vertices), indices = std::move(indices), settings = settings_] {
         result->ok = result->mesh.Build(vertices, indices, settings, &result->report);
@@ -46,7 +48,9 @@ void NavigationSystem::RequestBuild() {
 }
 
 void NavigationSystem::CollectFinishedBuild() {
-  if (!building_ || !world_.GetService<JobPool>().IsDone(building_)) return;
+  if (!building_) return;
+  // Waits for the worker if it is not done by now.
+  world_.GetService<JobPool>().Complete(building_);
   building_ = {};
   const std::shared_ptr<BuildResult> result = std::move(result_);
   if (!result->ok && result->report.error.empty()) result->report.error = "the build task failed";
@@ -62,8 +66,6 @@ void NavigationSystem::CollectFinishedBuild() {
 }
 
 void NavigationSystem::FinishBuild() {
-  if (!building_) return;
-  world_.GetService<JobPool>().Complete(building_);
   CollectFinishedBuild();
 }
 
@@ -109,7 +111,6 @@ bool NavigationSystem::Install(NavMesh mesh, const NavMeshBuildReport& report, b
 }
 
 void NavigationSystem::EnsureBuilt() {
-  CollectFinishedBuild();
   if (buildDue_ && !building_) RequestBuild();
 }
 
@@ -153,7 +154,7 @@ void NavigationSystem::SceneUnloading() {
 }
 
 void NavigationSystem::AfterInput() {
-  CollectFinishedBuild();
+  if (building_ && world_.clock().unscaledTime >= deliverAt_) CollectFinishedBuild();
   if (emptyRetries_ > 0 && buildDue_ && !building_) RequestBuild();
 }
 

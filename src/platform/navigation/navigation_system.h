@@ -21,14 +21,20 @@ using NavGeometrySource =
 // The world's navigation mesh. It is built from the static colliders' triangles when a
 // scene with agents has loaded, and on first use when nothing built it yet. Those builds
 // run on the job pool: the triangles are gathered on the game thread, Recast and Detour
-// work on a worker, and the finished mesh takes the old one's place at the start of a
-// frame (or when FinishBuild() waits for it). Until then queries answer from the mesh
-// there is (none after a load: no path, agents stand and wait), so nothing stalls a frame.
+// work on a worker, and the finished mesh takes the old one's place at the start of the
+// first frame `deliveryDelay` unscaled seconds after the request (or when FinishBuild()
+// is called), waiting for the worker then only if it is still busy. Delivering at a fixed
+// frame keeps runs repeatable however fast the worker is. Until then queries answer from
+// the mesh there is (none after a load: no path, agents stand and wait), so neither a
+// load nor a first query stalls a frame on the build.
 // Agents (NavMeshAgent) and game code ask it for paths. Game-thread only.
 class NavigationSystem : public Service {
  public:
   explicit NavigationSystem(World& world);
   ~NavigationSystem() override;
+
+  // Long enough for a town-sized world's build to be done by then (35–60 ms).
+  float deliveryDelay = 0.25f;
 
   // Settings for the next build.
   NavMeshBuildSettings& BuildSettings() { return settings_; }
@@ -41,8 +47,9 @@ class NavigationSystem : public Service {
   // Gathers the triangles from the geometry source now and builds from them on a worker,
   // replacing a build under way.
   void RequestBuild();
+  // A requested build is not in place yet.
   bool IsBuilding() const { return static_cast<bool>(building_); }
-  // Waits for the build under way, if any, and puts its mesh in place.
+  // Puts the build under way in place now, waiting for the worker if need be.
   void FinishBuild();
   // Builds now, on this thread, from the geometry source; false when the build failed
   // (logged). For tools and tests; it replaces a build under way.
@@ -76,7 +83,7 @@ class NavigationSystem : public Service {
 
   void CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices);
   void EnsureBuilt();
-  // Puts a finished worker build in place.
+  // Puts the build under way in place, waiting for the worker if need be.
   void CollectFinishedBuild();
   bool Install(NavMesh mesh, const NavMeshBuildReport& report, bool ok);
 
@@ -84,6 +91,7 @@ class NavigationSystem : public Service {
   NavMesh mesh_;
   JobHandle building_;
   std::shared_ptr<BuildResult> result_;
+  double deliverAt_ = 0;  // unscaled time
   NavMeshBuildSettings settings_;
   NavMeshBuildReport lastBuild_;
   NavGeometrySource source_;

@@ -185,30 +185,31 @@ TEST_F(NavigationTest, BuiltOffTheGameThreadWhenTheSceneLoadsWhileAgentsWait) {
     indices = geometry.indices;
   });
   // A scene with nobody to walk it leaves the build to the first query.
-  world.SetScenes({{"bare", [](World&) {}},
-                   {"ground", [](World& w) {
-                      Object& walker = w.CreateObject("Walker");
-                      walker.transform.SetPosition({-5, 0, 0});
-                      walker.AddComponent<NavMeshAgent>();
-                    }}});
+  world.SetScenes({{"bare", [](World&) {}}, {"ground", [](World& w) {
+                                               Object& walker = w.CreateObject("Walker");
+                                               walker.transform.SetPosition({-5, 0, 0});
+                                               walker.AddComponent<NavMeshAgent>();
+                                             }}});
   ASSERT_TRUE(world.LoadSceneNow(0));
   EXPECT_EQ(collected, 0);
   EXPECT_FALSE(navigation.IsBuilding());
   ASSERT_TRUE(world.LoadSceneNow(1));
   EXPECT_EQ(collected, 1);
 
-  // The build runs on a worker: queries meanwhile answer at once from no mesh, and the
-  // agent keeps its destination and stands.
+  // The build runs on a worker and is put in place at the first frame a quarter of a
+  // second on, however quick the worker was: queries meanwhile answer at once from no
+  // mesh, and the agent keeps its destination and stands.
   auto& agent = *world.Find("Walker")->GetComponent<NavMeshAgent>();
   EXPECT_FALSE(agent.SetDestination({5, 0, 0}));
-  int waited = 0;
-  while (navigation.IsBuilding() && waited < 1000) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is long done
+  for (int frame = 0; frame < 12; ++frame) {
+    world.Frame(0.02f);
+    ASSERT_TRUE(navigation.IsBuilding());
+    EXPECT_FALSE(navigation.HasMesh());
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_EQ(agent.transform().Position().x, -5);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    world.Frame(0.02f);
-    ++waited;
   }
+  world.Frame(0.02f);
   ASSERT_FALSE(navigation.IsBuilding());
   EXPECT_EQ(collected, 1);
   EXPECT_TRUE(navigation.HasMesh());

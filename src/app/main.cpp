@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/builtin_worlds.h"
+#include "app/display.h"
 #include "app/headless_play.h"
 #include "platform/core/settings.h"
 #include "platform/scenario/scenario_runner.h"
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
   playOptions.storePath = storePath;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
+  // A screenshot needs no one watching: SDL draws it offscreen. Play does.
+  if (!playOptions.headless && playOptions.screenshot.empty() && !roam::HasDisplay()) {
+    std::cout << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing headless\n";
+    playOptions.headless = true;
+  }
   if (!playOptions.headless) return roam::PlayInWindow(playOptions, *settings, log);
 #else
   playOptions.headless = true;

@@ -17,8 +17,9 @@ struct RunResult {
   std::string output;  // stdout and stderr together
 };
 
-RunResult RunRoam(const std::string& arguments) {
-  const std::string command = std::string(ROAM_BINARY) + " " + arguments + " 2>&1";
+// `prefix` goes before the program, e.g. to change its environment.
+RunResult RunRoam(const std::string& arguments, const std::string& prefix = "") {
+  const std::string command = prefix + ROAM_BINARY + " " + arguments + " 2>&1";
   RunResult result;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
@@ -123,6 +124,17 @@ TEST_F(RoamProgramTest, HeadlessPlaySaysWhatItDid) {
   EXPECT_EQ(result.exitCode, 0) << result.output;
   EXPECT_THAT(result.output, HasSubstr("headless"));
   EXPECT_THAT(result.output, HasSubstr("60 frames"));
+}
+
+TEST_F(RoamProgramTest, PlayWithNoDisplaySaysSoAndRunsHeadless) {
+  // Bare `roam` plays too; neither may open a window nobody sees and spin.
+  for (const std::string command : {"play --seconds 0.5", ""}) {
+    const RunResult result =
+        RunRoam("--store :memory: " + command, "env -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(result.exitCode, 0) << command << ": " << result.output;
+    EXPECT_THAT(result.output, HasSubstr("no display found")) << command;
+    EXPECT_THAT(result.output, HasSubstr("headless")) << command;
+  }
 }
 
 TEST_F(RoamProgramTest, HelpNamesTheCommands) {

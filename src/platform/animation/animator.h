@@ -31,7 +31,10 @@ struct AnimatorStateInfo {
 
 // Runs an AnimatorController on its object: parameters, layers of states, transitions,
 // clip events, humanoid bones and inverse-kinematics goals. The AnimationSystem advances
-// it each frame by the scaled delta × speed (step 6), then runs the IK pass.
+// it each frame by the scaled delta × speed (step 6), which also writes the bones' local
+// poses from the states' clips, then runs the IK pass on those poses. Bones no clip
+// animates keep whatever pose they have; a disabled animator writes nothing, so a ragdoll
+// left to physics is not pulled back.
 //
 // Parameters and layer weights belong to the controller: swapping the controller starts
 // every layer in its default state with the new controller's defaults. Setting a
@@ -99,7 +102,8 @@ class Animator : public Component {
   float LookAtWeight() const { return lookAt_.weight; }
 
   // Engine side (AnimationSystem).
-  // Advances every layer by dt × speed: transitions, state times, clip events.
+  // Advances every layer by dt × speed: transitions, state times, the bones' pose, then
+  // clip events.
   void Advance(float dt);
   // Clears the IK goals, calls OnIkPass(layer) on every live component of the object for
   // each layer with its IK pass on, then applies the goals to the bones: a hand or foot
@@ -166,6 +170,18 @@ class Animator : public Component {
                      std::vector<std::string>& events) const;
   void SendEvent(const std::string& function);
   AnimatorStateInfo InfoOf(int layerIndex, int state, float time) const;
+  // Which two clips of a blended state play and how far the second one is weighed in.
+  struct BlendPoint {
+    const AnimationClip* from = nullptr;
+    const AnimationClip* to = nullptr;
+    float t = 0;
+  };
+  BlendPoint BlendPointOf(const AnimatorState& state) const;
+  float StateLength(const AnimatorState& state) const;
+  void SampleState(const AnimatorState& state, float normalizedTime, AnimationPose& pose) const;
+  void SampleLayer(int layerIndex, AnimationPose& pose) const;
+  // Poses the bones from every layer's states, blended by transitions and layer weights.
+  void WritePose();
   Object* BoneObject(HumanBone bone) const;
   PosedBone* PoseBone(HumanBone bone);
   void ApplyIk();

@@ -1,9 +1,36 @@
 #include "platform/animation/animator_controller.h"
 
+#include <algorithm>
+
 namespace roam::platform {
 
 AnimatorState& AnimatorState::AddEvent(float eventTime, std::string function) {
   events.push_back({eventTime, std::move(function)});
+  return *this;
+}
+
+AnimatorState& AnimatorState::SetClip(std::shared_ptr<const AnimationClip> motion) {
+  clip = std::move(motion);
+  if (clip) {
+    length = clip->length;
+    loop = clip->loop;
+  }
+  return *this;
+}
+
+AnimatorState& AnimatorState::BlendBy(std::string parameter) {
+  blendParameter = std::move(parameter);
+  return *this;
+}
+
+AnimatorState& AnimatorState::AddBlendedClip(float threshold,
+                                             std::shared_ptr<const AnimationClip> motion) {
+  if (!motion) return *this;
+  if (blend.empty()) loop = motion->loop;
+  const auto at =
+      std::upper_bound(blend.begin(), blend.end(), threshold,
+                       [](float t, const BlendedClip& blended) { return t < blended.threshold; });
+  blend.insert(at, {threshold, std::move(motion)});
   return *this;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/animation/animation_clip.h"
 
 namespace roam::platform {
 
@@ -26,15 +29,34 @@ struct AnimationEvent {
   std::string function;
 };
 
-// A state plays one clip: `length` seconds at `speed`, looping or holding its end.
+// One clip of a blended state, weighted in by the blend parameter near `threshold`.
+struct BlendedClip {
+  float threshold = 0;
+  std::shared_ptr<const AnimationClip> clip;
+};
+
+// A state plays for `length` seconds at `speed`, looping or holding its end, and poses the
+// bones from its motion: one clip, or a 1D blend of clips by a float parameter (idle, walk
+// and run by "Speed"). A blend weighs the two clips whose thresholds enclose the
+// parameter (below the first or above the last, that clip alone) and plays them in step,
+// each at the same point of its cycle, so feet land together; the state's length is then
+// the blend of their lengths. A state without clips poses nothing and keeps `length`.
 struct AnimatorState {
   std::string name;
   float length = 1;
   bool loop = true;
   float speed = 1;
   std::vector<AnimationEvent> events;
+  std::shared_ptr<const AnimationClip> clip;
+  std::string blendParameter;
+  std::vector<BlendedClip> blend;  // by ascending threshold
 
   AnimatorState& AddEvent(float time, std::string function);
+  // Plays `motion`, taking its length and looping.
+  AnimatorState& SetClip(std::shared_ptr<const AnimationClip> motion);
+  // Blends clips by a float parameter; add them with AddBlendedClip.
+  AnimatorState& BlendBy(std::string parameter);
+  AnimatorState& AddBlendedClip(float threshold, std::shared_ptr<const AnimationClip> motion);
 };
 
 enum class ConditionMode {

@@ -335,5 +335,71 @@ TEST_F(AnimationTest, LookAtTurnsTheHeadAndRespectsTheGamesOwnPosing) {
   EXPECT_LT(Angle(head.transform.Forward(), Vec3::Forward()), 0.01f);  // the game's pose again
 }
 
+// A clip that holds the bone turned by `yaw` degrees (and the hips at `height`).
+std::shared_ptr<AnimationClip> Hold(const char* name, HumanBone bone, float yaw, float height = 1) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = name;
+  clip->AddRotationKey(bone, 0, Quat::Euler(0, yaw, 0))
+      .AddPositionKey(HumanBone::Hips, 0, Vec3(0, height, 0));
+  return clip;
+}
+
+float Yaw(const Object& bone) {
+  return bone.transform.LocalEulerAngles().y;
+}
+
+TEST_F(AnimationTest, ClipsPoseTheBonesThroughTransitionsLayersAndIk) {
+  auto c = std::make_shared<AnimatorController>();
+  c->AddBool("Look");
+  AnimatorLayer& base = c->AddLayer("Base", 1, true);
+  base.AddState("Ahead").SetClip(Hold("Ahead", HumanBone::Head, 0));
+  base.AddState("Aside").SetClip(Hold("Aside", HumanBone::Head, 80, 0.5f));
+  base.AddTransition("Ahead", "Aside", 0.5f).When("Look", ConditionMode::If);
+  AnimatorLayer& arms = c->AddLayer("Arms", 0);
+  arms.AddState("Wave").SetClip(Hold("Wave", HumanBone::LeftUpperArm, 60));
+  animator.SetController(c);
+  upperArm.transform.SetLocalRotation(Quat::Euler(0, 20, 0));  // the arm's own pose
+
+  Run(1);
+  EXPECT_NEAR(Yaw(head), 0, 1e-3f);
+  EXPECT_FLOAT_EQ(hips.transform.LocalPosition().y, 1);
+  EXPECT_NEAR(Yaw(upperArm), 20, 1e-3f);  // no clip of a weighted layer animates it
+
+  // Half-way through the cross-fade the head is half-way round and the hips half down.
+  animator.SetBool("Look", true);
+  Run(3);  // the transition starts in the first frame, then 0.25 s of it
+  ASSERT_TRUE(animator.IsInTransition(0));
+  EXPECT_NEAR(Yaw(head), 40, 1e-2f);
+  EXPECT_NEAR(hips.transform.LocalPosition().y, 0.75f, 1e-5f);
+  Run(4);
+  EXPECT_NEAR(Yaw(head), 80, 1e-2f);
+
+  // A layer at half weight turns the arm half-way from its own pose to the clip's.
+  animator.SetLayerWeight(1, 0.5f);
+  Run(1);
+  EXPECT_NEAR(Yaw(upperArm), 40, 1e-2f);
+  animator.SetLayerWeight(1, 1);
+  Run(1);
+  EXPECT_NEAR(Yaw(upperArm), 60, 1e-2f);
+
+  // IK starts from the animated pose and gives the limb back to it.
+  const Vec3 animated = hand.transform.Position();
+  ik.weight = 1;
+  ik.handGoal = Vec3(0.3f, 1.2f, 0.4f);
+  Run(2);
+  EXPECT_LT(Distance(hand.transform.Position(), ik.handGoal), 1e-5f);
+  ik.active = false;
+  Run(1);
+  EXPECT_LT(Distance(hand.transform.Position(), animated), 1e-5f);
+
+  // A disabled animator (a ragdoll left to physics) writes nothing.
+  animator.SetEnabled(false);
+  head.transform.SetLocalRotation(Quat::Identity());
+  hips.transform.SetLocalPosition(Vec3(0, 3, 0));
+  Run(2);
+  EXPECT_NEAR(Yaw(head), 0, 1e-3f);
+  EXPECT_FLOAT_EQ(hips.transform.LocalPosition().y, 3);
+}
+
 }  // namespace
 }  // namespace roam::platform

@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "physics_fixture.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/humanoid_clips.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/height_field_collider.h"
 #include "platform/physics/plane_collider.h"
 #include "platform/physics/sphere_collider.h"
@@ -274,6 +277,78 @@ TEST(PhysicsBodyTest, SameWorldAndInputsGiveTheSameResult) {
     return state;
   };
   EXPECT_EQ(run(), run());
+}
+
+// The world poses of some bodies' objects as game code left them for the coming step.
+class PoseBeforeStep : public Component {
+  ROAM_COMPONENT(PoseBeforeStep)
+ public:
+  std::vector<RigidBody*> bodies;
+  std::vector<std::pair<Vec3, Quat>> posed;
+  void OnPhysicsStep() override {
+    posed.clear();
+    for (RigidBody* body : bodies) {
+      posed.emplace_back(body->transform().Position(), body->transform().Rotation());
+    }
+  }
+};
+
+// A ragdoll on an animated humanoid: a kinematic body on each bone rides with the bone
+// the animator poses; once the bodies are dynamic and the animator is off, physics moves
+// the bones.
+TEST(RigidBodyTest, KinematicBodiesOnBonesFollowTheAnimationAndFallAsARagdoll) {
+  PhysicsFixture f;
+  f.Ground();
+  HumanoidRig rig;
+  HumanoidClips clips(rig);
+  Object& model = f.world.CreateObject("Model");
+  rig.Build(f.world, model);
+  auto& animator = model.AddComponent<Animator>();
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddFloat("Speed", 0.45f);
+  clips.AddLocomotion(controller->AddLayer("Base"));
+  animator.SetController(controller);
+  std::vector<RigidBody*> bodies;
+  for (HumanBone bone : {HumanBone::Hips, HumanBone::LeftUpperLeg, HumanBone::LeftLowerLeg,
+                         HumanBone::RightLowerLeg, HumanBone::LeftLowerArm}) {
+    Object& o = animator.GetBoneTransform(bone)->object();
+    auto& capsule = o.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.06f;
+    capsule.height = 0.3f;
+    capsule.center = Vec3(0, -0.15f, 0);
+    auto& body = o.AddComponent<RigidBody>();
+    body.isKinematic = true;
+    body.interpolate = true;  // so InterpolatedPose tells the pose the step used
+    bodies.push_back(&body);
+  }
+
+  auto& before = model.AddComponent<PoseBeforeStep>();
+  before.bodies = bodies;
+  for (int frame = 0; frame < 40; ++frame) {
+    f.world.Frame(0.02f);  // the step takes the bones' last pose, then the clip moves on
+    ASSERT_EQ(before.posed.size(), bodies.size());
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+      SCOPED_TRACE(bodies[i]->object().name + " frame " + std::to_string(frame));
+      Vec3 position;
+      Quat rotation;
+      bodies[i]->InterpolatedPose(1, position, rotation);
+      EXPECT_LT(Distance(position, before.posed[i].first), 1e-5f);
+      EXPECT_LT(Angle(rotation, before.posed[i].second), 0.01f);
+      Vec3 min, max;
+      ASSERT_TRUE(bodies[i]->object().GetComponent<CapsuleCollider>()->GetBounds(min, max));
+      EXPECT_LT(Distance((min + max) * 0.5f,
+                         before.posed[i].first + before.posed[i].second * Vec3(0, -0.15f, 0)),
+                1e-4f);
+    }
+  }
+  // The legs did swing: the clip, not the rest pose, placed the bodies.
+  EXPECT_GT(Angle(bodies[2]->transform().LocalRotation(), Quat::Identity()), 1.0f);
+
+  animator.SetEnabled(false);
+  for (RigidBody* body : bodies) body->isKinematic = false;
+  const float standing = bodies[0]->transform().Position().y;
+  f.Run(1);
+  EXPECT_LT(bodies[0]->transform().Position().y, standing - 0.5f);
 }
 
 }  // namespace

@@ -1,0 +1,314 @@
+#include "core/game_controller.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/controllers/on_screen_sticks.h"
+#include "platform/scene/world.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+// Anchors of the parent's rectangle, (0,0) bottom-left .. (1,1) top-right.
+constexpr Vec2 kBottomLeft{0, 0};
+constexpr Vec2 kBottomRight{1, 0};
+constexpr Vec2 kTopLeft{0, 1};
+constexpr Vec2 kTop{0.5f, 1};
+constexpr Vec2 kTopRight{1, 1};
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kBottom{0.5f, 0};
+
+const Color kMeterColour(1.0f, 0.78f, 0.2f, 0.9f);
+const Color kOnColour(0.3f, 0.9f, 0.4f, 0.9f);
+const Color kOffColour(0.8f, 0.3f, 0.3f, 0.9f);
+
+class InterfaceBuilder {
+ public:
+  explicit InterfaceBuilder(World& world) : world_(world) {}
+
+  // An empty group filling its parent.
+  Object& Group(Object& parent, std::string name) {
+    Object& group = world_.CreateObject(std::move(name), &parent);
+    group.AddComponent<RectTransform>().Stretch();
+    return group;
+  }
+
+  Object& Widget(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset) {
+    Object& widget = world_.CreateObject(std::move(name), &parent);
+    widget.AddComponent<RectTransform>().Place(anchor, size, offset);
+    return widget;
+  }
+
+  Text& Label(Object& parent, std::string name, std::string text, int fontSize = 22) {
+    Object& object = Group(parent, std::move(name));
+    Text& label = object.AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.alignment = TextAnchor::MiddleCenter;
+    label.color = Color::White();
+    return label;
+  }
+
+  Image& Picture(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset,
+                 Color color) {
+    Image& image = Widget(parent, std::move(name), anchor, size, offset).AddComponent<Image>();
+    image.color = color;
+    return image;
+  }
+
+  Image& Meter(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, Color color) {
+    Image& image = Picture(parent, std::move(name), anchor, size, offset, color);
+    image.type = ImageType::Filled;
+    return image;
+  }
+
+  // A button that calls `click` when tapped ("GameManager.ToggleMap").
+  Button& Tap(Object& parent, std::string name, std::string caption, std::string click, Vec2 anchor,
+              Vec2 offset, Vec2 size = Vec2(150, 70)) {
+    Button& button = Plain(parent, std::move(name), std::move(caption), anchor, offset, size);
+    button.onClick.AddListener(std::move(click));
+    return button;
+  }
+
+  // A button held down: `down` when the press begins, `up` when it ends.
+  Button& Hold(Object& parent, std::string name, std::string caption, std::string down,
+               std::string up, Vec2 anchor, Vec2 offset, Vec2 size = Vec2(150, 110)) {
+    Button& button = Plain(parent, std::move(name), std::move(caption), anchor, offset, size);
+    button.onPointerDown.AddListener(std::move(down));
+    button.onPointerUp.AddListener(std::move(up));
+    return button;
+  }
+
+  // The small "on" light at the top of a toggle button.
+  Image& Lamp(Button& button, std::string name) {
+    return Picture(button.object(), std::move(name), kTop, Vec2(40, 12), Vec2(0, -8), kOnColour);
+  }
+
+  // A group of its own holding one toggle button with its lamp; returns the lamp.
+  Object& ToggleGroup(Object& parent, std::string name, Ref<Object>& group, std::string caption,
+                      std::string click, Vec2 offset, std::string lamp) {
+    Object& holder = Group(parent, std::move(name));
+    group = &holder;
+    Button& button = Tap(holder, holder.name + "Button", std::move(caption), std::move(click),
+                         kBottomRight, offset);
+    return Lamp(button, std::move(lamp)).object();
+  }
+
+  Slider& Bar(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, float min,
+              float max, bool withLabel) {
+    Object& object = Widget(parent, std::move(name), anchor, size, offset);
+    object.AddComponent<Image>().color = Color(0, 0, 0, 0.45f);
+    Slider& slider = object.AddComponent<Slider>();
+    slider.SetRange(min, max);
+    if (withLabel) Label(object, "Label", "", 20);
+    return slider;
+  }
+
+  Object& Marker(Object& parent, std::string name, Vec2 anchor, Vec2 offset) {
+    return Widget(parent, std::move(name), anchor, Vec2(1, 1), offset);
+  }
+
+  AudioSource& Sound(Object& parent, std::string name, std::string clip) {
+    AudioSource& sound = world_.CreateObject(std::move(name), &parent).AddComponent<AudioSource>();
+    sound.clip = std::move(clip);
+    sound.playOnAwake = false;
+    return sound;
+  }
+
+ private:
+  Button& Plain(Object& parent, std::string name, std::string caption, Vec2 anchor, Vec2 offset,
+                Vec2 size) {
+    Object& object = Widget(parent, std::move(name), anchor, size, offset);
+    object.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.12f, 0.6f);
+    Button& button = object.AddComponent<Button>();
+    Label(object, "Caption", std::move(caption));
+    return button;
+  }
+
+  World& world_;
+};
+
+void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
+  Object& moveControl = ui.Group(root, "MoveAnalogControl");
+  BuildMoveStick(world, moveControl);
+  m.MoveAnalogControl = &moveControl;
+  BuildLookStick(world, root);
+
+  Object& playerPart = ui.Group(root, "PlayerPart");
+  m.PlayerPart = &playerPart;
+  Button& run =
+      ui.Tap(playerPart, "RunButton", "Run", "GameManager.ToggleRun", kBottomRight, Vec2(-420, 90));
+  m.RunShowImg = &ui.Lamp(run, "RunShowImg");
+  Button& aim = ui.Tap(playerPart, "AimButton", "Aim", "GameManager.ToggleAim", kBottomRight,
+                       Vec2(-420, 180));
+  m.AimShowImg = &ui.Lamp(aim, "AimShowImg");
+  ui.Hold(playerPart, "ShootButton", "Fire", "GameManager.ShootDown", "GameManager.ShootUp",
+          kBottomRight, Vec2(-330, 330), Vec2(130, 130));
+  Object& weapon =
+      ui.Widget(playerPart, "WeaponSlot", kBottomRight, Vec2(100, 60), Vec2(-160, 330));
+  m.WeaponText = &ui.Label(weapon, "WeaponText", "0", 28);
+}
+
+void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
+  Object& touch = ui.Group(root, "VehicleTouchControl");
+  m.VehicleTouchControl = &touch;
+
+  Object& directions = ui.Group(touch, "CarDirections");
+  m.CarDirections = &directions;
+  ui.Hold(directions, "LeftButton", "<", "GameManager.LeftDown", "GameManager.LeftUp", kBottomLeft,
+          Vec2(110, 110));
+  ui.Hold(directions, "RightButton", ">", "GameManager.RightDown", "GameManager.RightUp",
+          kBottomLeft, Vec2(280, 110));
+
+  m.PlaneDirections = BuildPlaneDirections(world, touch).planeDirections;
+
+  // The throttle block slides between the two marks: cars keep it low on the right,
+  // anything else gets it higher up.
+  m.CarGasPos = &ui.Marker(touch, "CarGasPos", kBottomRight, Vec2(-200, 110));
+  m.ChopperGasPos = &ui.Marker(touch, "ChopperGasPos", kBottomRight, Vec2(-200, 330));
+  Object& gas = ui.Widget(touch, "GasHolder", kBottomRight, Vec2(340, 120), Vec2(-200, 110));
+  m.GasHolder = &gas;
+  ui.Hold(gas, "AccelerateButton", "Gas", "GameManager.AcceDown", "GameManager.AcceUp",
+          kBottomRight, Vec2(-80, 60));
+  ui.Hold(gas, "BrakeButton", "Brake", "GameManager.DeccelerateDown", "GameManager.DeccelerateUp",
+          kBottomLeft, Vec2(80, 60));
+
+  Object& vehiclePart = ui.Group(root, "VehiclePart");
+  m.VehiclePart = &vehiclePart;
+  m.HandbrakeShow = &ui.ToggleGroup(vehiclePart, "HandbrakePart", m.HandbrakePart, "Handbrake",
+                                    "GameManager.HandbrakeToggle", Vec2(-470, 90), "HandbrakeShow");
+  m.ReverseBikeEffect =
+      &ui.ToggleGroup(vehiclePart, "ReverseUI", m.ReverseUI, "Reverse", "GameManager.ToggleReverse",
+                      Vec2(-470, 180), "ReverseBikeEffect");
+  m.WheelieShow = &ui.ToggleGroup(vehiclePart, "WheeliePart", m.WheeliePart, "Wheelie",
+                                  "GameManager.WheelieToggle", Vec2(-470, 270), "WheelieShow");
+  m.BoostFill =
+      &ui.Meter(vehiclePart, "BoostFill", kTopRight, Vec2(160, 16), Vec2(-110, -150), kMeterColour);
+  m.FixImgFill = &ui.Meter(vehiclePart, "FixImgFill", kTopRight, Vec2(160, 16), Vec2(-110, -175),
+                           kMeterColour);
+  m.ShowFixImgFill =
+      &ui.Meter(vehiclePart, "ShowFixImgFill", kCentre, Vec2(300, 20), Vec2(0, 120), kOnColour);
+
+  Object& actions = ui.Group(root, "VehicleActionsPart");
+  m.VehicleActionsPart = &actions;
+  ui.Hold(actions, "EnterButton", "Enter / Exit", "GameManager.EnterDown", "GameManager.EnterUp",
+          kBottomRight, Vec2(-130, 480), Vec2(180, 80));
+
+  Object& grapple = ui.Widget(root, "GrappleUI", kBottomRight, Vec2(130, 80), Vec2(-330, 480));
+  m.GrappleUI = &grapple;
+  grapple.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.12f, 0.6f);
+  grapple.AddComponent<Button>().onClick.AddListener("GameManager.GrappleToggle");
+  ui.Label(grapple, "Caption", "Rope");
+  m.GrappleOn =
+      &ui.Picture(grapple, "GrappleOn", kTop, Vec2(40, 12), Vec2(0, -8), kOnColour).object();
+  m.GrappleOff =
+      &ui.Picture(grapple, "GrappleOff", kTop, Vec2(40, 12), Vec2(0, -8), kOffColour).object();
+
+  Object& trailer = ui.Group(root, "TrailerUI");
+  m.TrailerUI = &trailer;
+  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottomRight, Vec2(150, 70), Vec2(-130, 580));
+  m.DiseEngagePart =
+      &ui.Widget(trailer, "DiseEngagePart", kBottomRight, Vec2(150, 70), Vec2(-300, 580));
+
+  Slider& engine =
+      ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 330), -1, 1, false);
+  engine.direction = SliderDirection::BottomToTop;
+  engine.SetValue(0);
+  m.PlaneEngineSlider = &engine;
+}
+
+void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  m.HealthSlider =
+      &ui.Bar(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -40), 0, 100, true);
+  m.VehicleHealthSlider =
+      &ui.Bar(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
+  m.EngineDeadWarning = &ui.Label(root, "EngineDeadWarning", "Engine dead", 26).object();
+  m.EngineDeadWarning->GetComponent<RectTransform>()->Place(kTopLeft, Vec2(300, 30),
+                                                            Vec2(170, -80));
+  m.EngineWaterSlider =
+      &ui.Bar(root, "EngineWaterSlider", kTop, Vec2(400, 24), Vec2(0, -120), 0, 10, false);
+
+  Object& ammo = ui.Widget(root, "AmmoText", kTopRight, Vec2(200, 40), Vec2(-110, -40));
+  m.AmmoText = &ui.Label(ammo, "Label", "", 24);
+  Image& reload = ui.Meter(root, "ReloadIMG", kCentre, Vec2(90, 90), Vec2(0, -140), kMeterColour);
+  reload.fillMethod = FillMethod::Radial360;
+  ui.Label(reload.object(), "Label", "", 20);
+  m.ReloadIMG = &reload;
+}
+
+void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(220, 220), Vec2(-130, -300));
+  m.SmallMapHud = &small;
+  ui.Tap(small, "MapButton", "Map", "GameManager.ToggleMap", kBottom, Vec2(0, -30), Vec2(120, 50));
+
+  // The full map keeps the middle of the screen free for taps that set the waypoint.
+  Object& full = ui.Group(root, "FullMapHud");
+  m.FullMapHud = &full;
+  ui.Tap(full, "CloseMapButton", "Close", "GameManager.ToggleMap", kTopRight, Vec2(-100, -50));
+  ui.Tap(full, "ClearMarkerButton", "Clear", "GameManager.ClearMarker", kTopRight,
+         Vec2(-100, -130));
+  m.MapScaleSlider =
+      &ui.Bar(full, "MapScaleSlider", kBottom, Vec2(500, 30), Vec2(0, 40), 0.5f, 4, false);
+  m.MapScaleSlider->SetValue(1);
+  full.SetActive(false);
+}
+
+void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  ui.Tap(root, "PauseButton", "II", "GameManager.PauseToggle", kTop, Vec2(0, -45), Vec2(80, 60));
+  m.CamResetBtn = &ui.Tap(root, "CamResetBtn", "Camera", "GameManager.CamReset", kTop,
+                          Vec2(120, -45), Vec2(120, 60))
+                       .object();
+
+  Object& pause = ui.Group(root, "PauseObj");
+  m.PauseObj = &pause;
+  pause.AddComponent<Image>().color = Color(0, 0, 0, 0.6f);
+  Object& menu = ui.Group(pause, "PauseHud");
+  ui.Tap(menu, "ResumeButton", "Resume", "GameManager.PauseToggle", kCentre, Vec2(0, 160),
+         Vec2(260, 70));
+  ui.Tap(menu, "RestartButton", "Restart", "GameManager.RestartGame", kCentre, Vec2(0, 80),
+         Vec2(260, 70));
+  ui.Tap(menu, "ResetButton", "Reset progress", "GameManager.ResetProgres", kCentre, Vec2(0, -80),
+         Vec2(260, 70));
+  ui.Tap(menu, "QuitButton", "Quit", "GameManager.QuitGme", kCentre, Vec2(0, -160), Vec2(260, 70));
+  pause.SetActive(false);
+}
+
+void BuildSounds(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  m.PaymentSound = &ui.Sound(root, "PaymentSound", "payment");
+  m.CoinSound = &ui.Sound(root, "CoinSound", "coin");
+  m.RepairSound = &ui.Sound(root, "RepairSound", "repair");
+  m.NitroSound = &ui.Sound(root, "NitroSound", "nitro");
+}
+
+}  // namespace
+
+Object& BuildGameController(World& world) {
+  Object& root = world.CreateObject("GameController");
+  root.tag = "GameController";
+  root.AddComponent<Canvas>();
+  root.AddComponent<CanvasScaler>();
+  GameManager& manager = root.AddComponent<GameManager>();
+
+  InterfaceBuilder ui(world);
+  BuildOnFootControls(ui, world, root, manager);
+  BuildVehicleControls(ui, world, root, manager);
+  BuildReadouts(ui, root, manager);
+  BuildMapPanels(ui, root, manager);
+  BuildPauseMenu(ui, root, manager);
+  BuildSounds(ui, root, manager);
+  return root;
+}
+
+}  // namespace roam

@@ -1,0 +1,247 @@
+#include "core/game_manager.h"
+
+#include "core/hud.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+void Play(const Ref<AudioSource>& sound) {
+  if (sound) sound->Play();
+}
+
+void Show(const Ref<Object>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+// One frame of a button-driven value: up wins over down; nothing held snaps it to 0.
+float Ramp(float value, bool up, bool down, float step) {
+  if (up && value < 1) return value + step;
+  if (down && value > -1) return value - step;
+  if (!up && !down) return 0;
+  return value;
+}
+
+}  // namespace
+
+void GameManager::OnStart() {
+  ScreenScaleFactor = 1.0f - 1280.0f / static_cast<float>(world().device().screenWidth);
+  if (auto* scaler = object().GetComponent<CanvasScaler>())
+    scaler->matchWidthOrHeight = ScreenScaleFactor;
+  for (const auto& variant : Water) Show(variant, false);
+  for (const auto& variant : Lava) Show(variant, false);
+  switch (world().device().type) {
+    case DeviceType::Desktop:
+    case DeviceType::Console:
+      IsAndroid = false;
+      break;
+    case DeviceType::Handheld:
+      IsAndroid = true;
+      break;
+  }
+  ChooseWaterAndLava();
+}
+
+void GameManager::ChooseWaterAndLava() {
+  // The element-0 water and lava suit the oldest mobile graphics only.
+  const std::string& version = world().device().graphicsDeviceVersion;
+  world().log().Info(version);
+  const std::size_t chosen = version == "OpenGL ES 2.0" ? 0 : 1;
+  if (chosen == 0) world().log().Info("2");
+  Show(Water[chosen], true);
+  Show(Lava[chosen], true);
+}
+
+void GameManager::OnFrame() {
+  Show(PauseObj, IsPaused);
+  // The camera-reset button needs the camera rig's vehicle timer and a driven vehicle.
+  Show(CamResetBtn, false);
+  world().SetTimeScale(IsPaused ? 0.0f : 1.0f);
+  RunHud(*this);
+  WeaponDisplay();
+}
+
+void GameManager::WeaponDisplay() {
+  // Unarmed until the player carries a weapon manager to choose from.
+  if (AmmoText) AmmoText->object().SetActive(false);
+  if (ReloadIMG) ReloadIMG->object().SetActive(false);
+}
+
+void GameManager::TouchControl() {
+  TouchX = Ramp(TouchX, Right, Left, 0.05f);
+  TouchY = Ramp(TouchY, Accelerate, Decelerate, 0.1f);
+}
+
+void GameManager::EscapePress() {
+  if (IsMap) IsMap = false;
+}
+
+void GameManager::ClearMarker() {
+  MapLocation = Vec3();
+  HuntVehicleCards.Reset();
+  CardHunt = false;
+}
+
+void GameManager::QuitGme() {
+  world().application().Quit();
+}
+
+void GameManager::RestartGame() {
+  world().ReloadActiveScene();
+}
+
+void GameManager::ResetProgres() {
+  world().store().DeleteAll();
+  RestartGame();
+}
+
+void GameManager::PlayPaymentSound() {
+  Play(PaymentSound);
+}
+
+void GameManager::PlayCoinSound() {
+  Play(CoinSound);
+}
+
+void GameManager::PlayRepairSound() {
+  Play(RepairSound);
+}
+
+void GameManager::Reflect(Reflector& r) {
+  r.Field("IsAndroid", IsAndroid);
+  r.Field("EnterVehiclePressed", EnterVehiclePressed);
+  r.Field("AndroidRun", AndroidRun);
+  r.Field("AndroidShoot", AndroidShoot);
+  r.Field("AndroidAim", AndroidAim);
+  r.Field("WhichWeapon", WhichWeapon);
+  r.Field("TouchX", TouchX);
+  r.Field("TouchY", TouchY);
+  r.Field("IsGrapple", IsGrapple);
+  r.Field("Reverse", Reverse);
+  r.Field("IsBikeWheelie", IsBikeWheelie);
+  r.Field("HandBrake", HandBrake);
+  r.Field("IsMap", IsMap);
+  r.Field("MapLocation", MapLocation);
+  r.Field("TheMapCam", TheMapCam);
+  r.Field("MapScale", MapScale);
+  r.Field("IsPaused", IsPaused);
+  r.Field("ResetCam", ResetCam);
+  r.Field("UsePool", UsePool);
+  r.Field("WantedStars", WantedStars);
+  r.Field("TrailerToBe", TrailerToBe);
+  r.Field("TrailerOn", TrailerOn);
+  r.Field("PlaneEngineSlider", PlaneEngineSlider);
+  r.Field("PlaneDirections", PlaneDirections);
+  r.Field("ScreenScaleFactor", ScreenScaleFactor);
+  r.Field("InChallenge", InChallenge);
+  r.Field("TheChallenge", TheChallenge);
+  r.Field("TempChallenge", TempChallenge);
+  r.Field("PrevChallenge", PrevChallenge);
+  r.Field("PrevCar", PrevCar);
+  r.Field("CounterTime", CounterTime);
+  r.Field("DisplayCounterTime", DisplayCounterTime);
+  r.Field("ChallengeTime", ChallengeTime);
+  r.Field("HuntVehicleCards", HuntVehicleCards);
+  r.Field("CardHunt", CardHunt);
+  r.Field("RespawnTime", RespawnTime);
+  r.Field("RespawnTimestamp", RespawnTimestamp);
+  r.Field("passed", passed);
+  r.Field("FixTime", FixTime);
+  r.Field("FixTimestamp", FixTimestamp);
+  r.Field("TimeFill", TimeFill);
+  r.Field("ShowFixTimestamp", ShowFixTimestamp);
+  r.Field("ShowTimeFill", ShowTimeFill);
+  r.Field("BoostTime", BoostTime);
+  r.Field("BoostTimestamp", BoostTimestamp);
+  r.Field("BoostTimeFill", BoostTimeFill);
+  r.Field("CoolTime", CoolTime);
+  r.Field("boostCooldownTimestamp", boostCooldownTimestamp);
+  r.Field("CooldownFillTime", CooldownFillTime);
+  r.Field("IsBoosting", IsBoosting);
+  r.Field("GasTransitionSpeed", GasTransitionSpeed);
+
+  r.Field("PauseObj", PauseObj);
+  r.Field("CamResetBtn", CamResetBtn);
+  r.Field("AmmoText", AmmoText);
+  r.Field("ReloadIMG", ReloadIMG);
+  r.Field("PaymentSound", PaymentSound);
+  r.Field("CoinSound", CoinSound);
+  r.Field("RepairSound", RepairSound);
+  r.Field("NitroSound", NitroSound);
+  r.Field("BoostFill", BoostFill);
+  r.Field("FixImgFill", FixImgFill);
+  r.Field("ShowFixImgFill", ShowFixImgFill);
+  r.Field("TrailerUI", TrailerUI);
+  r.Field("EngagePart", EngagePart);
+  r.Field("DiseEngagePart", DiseEngagePart);
+  r.Field("VehicleHealthSlider", VehicleHealthSlider);
+  r.Field("EngineDeadWarning", EngineDeadWarning);
+  r.Field("EngineWaterSlider", EngineWaterSlider);
+  r.Field("FullMapHud", FullMapHud);
+  r.Field("SmallMapHud", SmallMapHud);
+  r.Field("MapScaleSlider", MapScaleSlider);
+  r.Field("VehicleActionsPart", VehicleActionsPart);
+  r.Field("PlayerPart", PlayerPart);
+  r.Field("VehiclePart", VehiclePart);
+  r.Field("HandbrakePart", HandbrakePart);
+  r.Field("HandbrakeShow", HandbrakeShow);
+  r.Field("ReverseUI", ReverseUI);
+  r.Field("ReverseBikeEffect", ReverseBikeEffect);
+  r.Field("WheeliePart", WheeliePart);
+  r.Field("WheelieShow", WheelieShow);
+  r.Field("GrappleUI", GrappleUI);
+  r.Field("GrappleOn", GrappleOn);
+  r.Field("GrappleOff", GrappleOff);
+  r.Field("MoveAnalogControl", MoveAnalogControl);
+  r.Field("VehicleTouchControl", VehicleTouchControl);
+  r.Field("CarDirections", CarDirections);
+  r.Field("GasHolder", GasHolder);
+  r.Field("CarGasPos", CarGasPos);
+  r.Field("ChopperGasPos", ChopperGasPos);
+  r.Field("WeaponText", WeaponText);
+  r.Field("RunShowImg", RunShowImg);
+  r.Field("AimShowImg", AimShowImg);
+  r.Field("HealthSlider", HealthSlider);
+
+  r.Call("RightDown", [this] { RightDown(); });
+  r.Call("RightUp", [this] { RightUp(); });
+  r.Call("LeftDown", [this] { LeftDown(); });
+  r.Call("LeftUp", [this] { LeftUp(); });
+  r.Call("AcceDown", [this] { AcceDown(); });
+  r.Call("AcceUp", [this] { AcceUp(); });
+  r.Call("DeccelerateDown", [this] { DeccelerateDown(); });
+  r.Call("DeccelerateUp", [this] { DeccelerateUp(); });
+  r.Call("EnterDown", [this] { EnterDown(); });
+  r.Call("EnterUp", [this] { EnterUp(); });
+  r.Call("ShootDown", [this] { ShootDown(); });
+  r.Call("ShootUp", [this] { ShootUp(); });
+  r.Call("ToggleRun", [this] { ToggleRun(); });
+  r.Call("ToggleAim", [this] { ToggleAim(); });
+  r.Call("GrappleToggle", [this] { GrappleToggle(); });
+  r.Call("ToggleReverse", [this] { ToggleReverse(); });
+  r.Call("WheelieToggle", [this] { WheelieToggle(); });
+  r.Call("HandbrakeToggle", [this] { HandbrakeToggle(); });
+  r.Call("ToggleMap", [this] { ToggleMap(); });
+  r.Call("EscapePress", [this] { EscapePress(); });
+  r.Call("PauseToggle", [this] { PauseToggle(); });
+  r.Call("CamReset", [this] { CamReset(); });
+  r.Call("ClearMarker", [this] { ClearMarker(); });
+  r.Call("QuitGme", [this] { QuitGme(); });
+  r.Call("RestartGame", [this] { RestartGame(); });
+  r.Call("ResetProgres", [this] { ResetProgres(); });
+  r.Call("PlayPaymentSound", [this] { PlayPaymentSound(); });
+  r.Call("PlayCoinSound", [this] { PlayCoinSound(); });
+  r.Call("PlayRepairSound", [this] { PlayRepairSound(); });
+}
+
+}  // namespace roam

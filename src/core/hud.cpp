@@ -1,0 +1,134 @@
+#include "core/hud.h"
+
+#include "core/game_manager.h"
+#include "platform/input/input.h"
+#include "platform/math/mathf.h"
+#include "platform/math/number_format.h"
+#include "platform/scene/world.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+void Show(const Ref<Object>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void Fill(const Ref<Image>& image, float amount) {
+  if (image) image->SetFillAmount(amount);
+}
+
+// What the HUD needs to know about the player this frame.
+struct PlayerState {
+  bool inVehicle = false;
+  bool hasVehicle = false;  // the player's vehicle is set (also while getting in or out)
+  bool atVehicle = false;   // standing in a vehicle's entry zone
+  bool showroomOpen = false;
+};
+
+PlayerState ReadPlayer(GameManager&) {
+  return {};
+}
+
+void BoostMeter(GameManager& m, double now, float delta) {
+  if (m.BoostTimestamp > now) {
+    m.IsBoosting = true;
+    m.BoostTimeFill += delta;
+    Fill(m.BoostFill, 1 - m.BoostTimeFill / m.BoostTime);
+    // The cooldown runs from the end of the boost.
+    m.boostCooldownTimestamp = static_cast<float>(now) + m.CoolTime;
+  } else {
+    m.IsBoosting = false;
+    if (m.boostCooldownTimestamp > now) {
+      m.CooldownFillTime += delta;
+      Fill(m.BoostFill, m.CooldownFillTime / m.CoolTime);
+    } else {
+      Fill(m.BoostFill, 1);
+    }
+  }
+}
+
+void RepairMeters(GameManager& m, double now, float delta) {
+  if (m.FixTimestamp > now) {
+    m.TimeFill += delta;
+    Fill(m.FixImgFill, m.TimeFill / m.FixTime);
+  } else {
+    Fill(m.FixImgFill, 0);
+  }
+  // The flash fills in one second, so it needs no division.
+  if (m.ShowFixTimestamp > now) {
+    m.ShowTimeFill += delta;
+    Fill(m.ShowFixImgFill, m.ShowTimeFill);
+  } else {
+    Fill(m.ShowFixImgFill, 0);
+  }
+}
+
+void OnFootPanel(GameManager& m) {
+  m.TrailerOn = false;
+  Show(m.TrailerUI, false);
+  if (m.VehicleHealthSlider) m.VehicleHealthSlider->object().SetActive(false);
+  if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
+  if (m.PlaneEngineSlider) {
+    m.PlaneEngineSlider->SetValue(0);
+    m.PlaneEngineSlider->object().SetActive(false);
+  }
+  // The engine-dead warning stays as it was.
+}
+
+void ControlGroups(GameManager& m, const PlayerState& p) {
+  if (!p.hasVehicle) {
+    m.IsGrapple = false;
+    Show(m.HandbrakePart, false);
+    Show(m.PlayerPart, true);
+    Show(m.VehiclePart, false);
+  }
+}
+
+void DrivingControls(GameManager& m, const PlayerState& p) {
+  if (!p.hasVehicle) {
+    Show(m.VehicleTouchControl, false);
+    Show(m.MoveAnalogControl, true);
+  }
+}
+
+}  // namespace
+
+void RunHud(GameManager& m) {
+  World& world = m.world();
+  const double now = world.Time();
+  const float delta = world.DeltaTime();
+  const PlayerState player = ReadPlayer(m);
+
+  if (world.input().GetKeyDown("Escape") && m.IsMap) m.IsMap = false;
+  BoostMeter(m, now, delta);
+  RepairMeters(m, now, delta);
+  if (!player.inVehicle) OnFootPanel(m);
+
+  Show(m.FullMapHud, m.IsMap);
+  Show(m.SmallMapHud, !m.IsMap);
+  if (m.IsMap) {
+    if (m.MapScaleSlider) m.MapScale = m.MapScaleSlider->Value();
+    Show(m.VehicleActionsPart, false);
+    Show(m.VehiclePart, false);
+    Show(m.PlayerPart, false);
+    return;
+  }
+
+  Show(m.VehicleActionsPart, (player.atVehicle || player.inVehicle) && !player.showroomOpen);
+  ControlGroups(m, player);
+  Show(m.GrappleUI, player.inVehicle);
+  Show(m.GrappleOff, !m.IsGrapple);
+  Show(m.GrappleOn, m.IsGrapple);
+  DrivingControls(m, player);
+  if (m.WeaponText) m.WeaponText->text = FormatInt(m.WhichWeapon);
+  if (m.RunShowImg) m.RunShowImg->SetEnabled(m.AndroidRun);
+  if (m.AimShowImg) m.AimShowImg->SetEnabled(m.AndroidAim);
+}
+
+}  // namespace roam

@@ -1,6 +1,7 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/scene/reflection.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_layout.h"
 
 namespace roam::platform {
@@ -47,6 +48,10 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 }
 
 std::optional<Vec3> RectTransform::PlacedPosition() const {
+  // Only widgets on the screen: the canvas's own object, and a panel in the scene with
+  // everything on it, keep their poses in the scene.
+  const Canvas* canvas = Canvas::RootOf(object());
+  if (!canvas || canvas->IsWorldSpace() || &canvas->object() == &object()) return std::nullopt;
   const std::optional<Rect> rect = ScreenRectOf(object());
   if (!rect) return std::nullopt;
   const Vec2 at = rect->PointAt(pivot);

@@ -17,7 +17,7 @@ class Reflector;
 // With both anchors at one point, `sizeDelta` is the size and `anchoredPosition` the
 // offset from that point; with anchors 0,0 and 1,1 and zero delta it fills the parent.
 //
-// Under a canvas it places its object: the object's transform position is the pivot's
+// Under a screen canvas it places its object: the object's transform position is the pivot's
 // point on the screen in pixels (z 0), the place the widget is drawn, and moving the
 // transform shifts `anchoredPosition` by the same distance in canvas units.
 class RectTransform : public Component, public TransformPlacement {

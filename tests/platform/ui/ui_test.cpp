@@ -401,6 +401,17 @@ TEST_F(UiTest, AWidgetsTransformIsItsPlaceOnScreen) {
   EXPECT_EQ(holder.transform.Position(), Vec3(drawn.x, drawn.y, 0));
   holder.transform.SetLocalPosition(Vec3(300, 150, 0));
   EXPECT_EQ(holder.GetComponent<RectTransform>()->anchoredPosition, Vec2(100, 50));
+
+  // The canvas's own object, and widgets on a panel in the scene, keep their scene poses.
+  root.AddComponent<RectTransform>();
+  root.transform.SetPosition(Vec3(5, 6, 7));
+  EXPECT_EQ(root.transform.Position(), Vec3(5, 6, 7));
+  Object& board = world.CreateObject("PriceBoard");
+  board.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+  Object& price = world.CreateObject("Price", &board);
+  price.AddComponent<RectTransform>();
+  price.transform.SetPosition(Vec3(1, 2, 3));
+  EXPECT_EQ(price.transform.Position(), Vec3(1, 2, 3));
 }
 
 TEST_F(UiTest, SliderFollowsAPressThatBeganOnIt) {

@@ -2,6 +2,7 @@
 
 #include "platform/physics/plane_collider.h"
 #include "platform/scenario/world_catalog.h"
+#include "worlds/demo/demo_world.h"
 #include "worlds/testbed/testbed_world.h"
 
 namespace roam {
@@ -20,6 +21,7 @@ void BuildEmptyWorld(World& world) {
 void RegisterBuiltInWorlds() {
   WorldCatalog::Add({"empty", "flat ground and nothing else", {{"empty", BuildEmptyWorld}}, 0, 0});
   WorldCatalog::Add(TestbedWorld());
+  WorldCatalog::Add(DemoWorld());
 }
 
 }  // namespace roam

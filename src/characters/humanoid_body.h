@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+namespace roam::platform {
+class Object;
+class World;
+}  // namespace roam::platform
+
+namespace roam {
+
+// The bones a character's components reach for.
+struct HumanoidBody {
+  platform::Object* model = nullptr;  // the model's root, at the feet
+  platform::Object* hips = nullptr;
+  platform::Object* spine = nullptr;
+  platform::Object* head = nullptr;
+  platform::Object* rightHand = nullptr;
+};
+
+// A humanoid model about 1.8 m tall, standing on its root's origin and facing +z, with
+// bones named by the human bone names, and its ragdoll: a rigid body and a capsule or box
+// collider on each main bone, each joined to the body above it by a character joint. The
+// bodies start held (kinematic) and the colliders off, as on an animated model.
+HumanoidBody BuildHumanoidBody(platform::World& world, platform::Object& parent,
+                               std::string modelName);
+
+}  // namespace roam

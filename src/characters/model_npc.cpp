@@ -1,0 +1,42 @@
+#include "characters/model_npc.h"
+
+#include "characters/npc.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+Character* ModelNPC::Owner() const {
+  return TheP.Get();
+}
+
+Character* ModelNPC::BindOwner() {
+  TheP = object().GetComponentInParent<NPC>();
+  return TheP.Get();
+}
+
+void ModelNPC::OnFrame() {
+  const NPC* npc = TheP.Get();
+  if (!npc) {
+    world().Remove(object());
+    return;
+  }
+  AnimationParameters(*npc);
+  const bool animated = RagdollControl(*npc);
+  if (!animated && Hips) {
+    const Vec3 hips = Hips->transform.Position();
+    if (hips.y < kLostHeight) Hips->transform.SetPosition(Vec3(hips.x, kRescueHeight, hips.z));
+  }
+  ColliderManagement(animated);
+  LayerStep(*npc);
+}
+
+void ModelNPC::Reflect(Reflector& r) {
+  CharacterModel::Reflect(r);
+  r.Field("TheP", TheP);
+  r.Field("Spine", Spine);
+}
+
+}  // namespace roam

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "characters/character.h"
+
+namespace roam {
+
+// A non-player character on the walking core: it always walks forward (its behaviour
+// turns it and sets its `speed`), runs at twice its pace, and is hurt by what hits it.
+class NPC : public Character {
+  ROAM_COMPONENT(NPC)
+ public:
+  NPC() : Character(kRunMultiplier, kRagdollHover, false) {}
+
+  void OnFrame() override;
+
+  static constexpr float kRunMultiplier = 2;
+  static constexpr float kRagdollHover = 1.5f;  // m above the ground under the hips
+  static constexpr float kImpactDamage = 5;     // health lost per m/s of the impact
+  static constexpr float kLostHeight = -10;     // hips below this fell out of the world
+
+ protected:
+  void ReadMovementInput() override;
+  void OnImpact(const platform::Collision& collision, float otherSpeed) override;
+
+ private:
+  bool HoldHips();
+};
+
+}  // namespace roam

@@ -1,0 +1,67 @@
+#include "characters/player.h"
+
+#include "characters/npc.h"
+#include "characters/the_cam.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+void Player::OnFrame() {
+  const Object* hips = Hips();
+  IsDead = Health <= 0 || transform().Position().y < kDeathHeight ||
+           (hips && hips->transform.Position().y < kDeathHeight);
+  InputStep(true);
+  StateStep();
+}
+
+bool Player::Aiming() const {
+  const roam::TheCam* cam = TheCam ? TheCam->GetComponent<roam::TheCam>() : nullptr;
+  return cam && cam->IsAiming;
+}
+
+void Player::ReadMovementInput() {
+  const Input& input = world().input();
+  H = input.GetAxis("Horizontal");
+  V = input.GetAxis("Vertical");
+  IsRunning = input.GetKey("LeftShift") && !Aiming();
+}
+
+// On foot the player faces where the camera rig looks, upright.
+void Player::TurnOnFoot() {
+  if (!TheCam) return;
+  transform().SetRotation(Quat::Euler(0, TheCam->transform.EulerAngles().y, 0));
+}
+
+void Player::OnImpact(const Collision&, float) {
+  if (InVehicle) return;
+  IsRagdoll = true;
+  world().log().Info("Bomb");
+}
+
+void Player::OnTriggerStay(Collider& other) {
+  if (InVehicle) return;
+  if (!other.object().CompareTag("Car") && !other.object().CompareTag("CopCar")) return;
+  ShopCar.Reset();
+  TempVeh = &other.object();
+}
+
+void Player::OnTriggerLeave(Collider&) {
+  TempVeh.Reset();
+  ShopCar.Reset();
+}
+
+void Player::Reflect(Reflector& r) {
+  Character::Reflect(r);
+  r.Field("HandTarget", HandTarget);
+  r.Field("BikeAnim", BikeAnim);
+  r.Field("PlayerAnim", PlayerAnim);
+  r.Field("ShopCar", ShopCar);
+  r.Field("TheCompanion", TheCompanion);
+}
+
+}  // namespace roam

@@ -1,0 +1,221 @@
+#include "characters/the_cam.h"
+
+#include <algorithm>
+
+#include "characters/follow_target_camera.h"
+#include "characters/player.h"
+#include "characters/ray_cast.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/controllers/arcade_vehicle_controller.h"
+#include "platform/controllers/car_camera_rig.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/follow_camera_rig.h"
+#include "platform/controllers/helicopter_controller.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_settings.h"
+#include "platform/scene/reflection.h"
+#include "platform/scene/world.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+constexpr int kRightMouseButton = 1;
+
+// What kind of vehicle the player drives, by the controllers it carries (a vehicle may
+// carry several).
+struct VehicleKind {
+  bool arcade = false;
+  bool carPhysics = false;
+  bool aeroplane = false;
+  bool helicopter = false;
+
+  explicit VehicleKind(const Object& v)
+      : arcade(v.GetComponent<ArcadeVehicleController>() != nullptr),
+        carPhysics(v.GetComponent<CarPhysicsController>() != nullptr),
+        aeroplane(v.GetComponent<AeroplaneUserControl4Axis>() != nullptr),
+        helicopter(v.GetComponent<HelicopterController>() != nullptr) {}
+
+  bool Recognised() const { return arcade || carPhysics || aeroplane || helicopter; }
+  bool Car() const { return arcade || carPhysics; }
+};
+
+const Object* At(const std::vector<Ref<Object>>& anchors, int index) {
+  if (index < 0 || index >= static_cast<int>(anchors.size())) return nullptr;
+  return anchors[index].Get();
+}
+
+template <class C>
+void Switch(const Object& rig, bool on) {
+  if (C* camera = rig.GetComponent<C>()) camera->SetEnabled(on);
+}
+
+}  // namespace
+
+float TheCam::ClampAngle2(float angle, float from, float to) {
+  if (angle < 0) angle += 360;
+  if (angle > 180) return std::max(angle, from + 360);
+  return std::min(angle, to);
+}
+
+void TheCam::OnFrame() {
+  if (Cam) {
+    // Under the sea the view fogs over.
+    world().GetService<RenderSettings>().fog = Cam->transform.Position().y < 0;
+    if (auto* camera = Cam->GetComponent<Camera>()) {
+      // The key is written on the first run; until then the camera keeps its own range.
+      const float viewDistance = world().store().GetFloat("ViewDistance");
+      if (viewDistance > 0) camera->farClipPlane = viewDistance;
+    }
+  }
+
+  const Player* p = TheP.Get();
+  Object* vehicle = p ? p->TheVehicle.Get() : nullptr;
+  if (!p || !p->InVehicle || !vehicle) {
+    OrbitStep();
+    InputStep();
+    DisableAutomaticCameras();
+  } else if (MouseX != 0 || MouseY != 0) {
+    DisableAutomaticCameras();
+    if (VehicleKind(*vehicle).Recognised()) {
+      // With a mouse the vehicle orbit turns twice as fast.
+      OrbitStep();
+      OrbitStep();
+    }
+    VehicleTimestamp = static_cast<float>(world().Time()) + kManualVehicleSeconds;
+    InputStep();
+  } else {
+    InputStep();
+    if (VehicleTimestamp < static_cast<float>(world().Time())) AutomaticVehicleCamera(*vehicle);
+  }
+
+  if (p) {
+    Object* hips = p->IsRagdoll ? p->Hips() : nullptr;
+    Target = hips ? hips : &p->object();
+  }
+}
+
+// Turns with last frame's look input (the input step follows), then clamps the pitch.
+void TheCam::OrbitStep() {
+  Transform& rig = transform();
+  const float dt = world().DeltaTime();
+  rig.Rotate(Vec3(-MouseY * RotateSpeed * dt, MouseX * RotateSpeed * dt, 0));
+  const Vec3 angles = rig.EulerAngles();
+  Xrot = ClampAngle2(angles.x, MinX, MaxX);
+  rig.SetEulerAngles(Vec3(Xrot, angles.y, 0));
+}
+
+void TheCam::InputStep() {
+  const Input& input = world().input();
+  MouseX = input.GetAxis("Mouse X");
+  MouseY = input.GetAxis("Mouse Y");
+  const Player* p = TheP.Get();
+  // No aiming unarmed, ragdolled, recovering or dead.
+  IsAiming = input.GetMouseButton(kRightMouseButton) && p && !p->IsRagdoll && !p->InputLocked() &&
+             SelectedWeapon() != 0;
+}
+
+void TheCam::DisableAutomaticCameras() {
+  Switch<CarCameraRig>(object(), false);
+  Switch<FollowCameraRig>(object(), false);
+  Switch<FollowTargetCamera>(object(), false);
+}
+
+bool TheCam::AutomaticCameraOn() const {
+  for (Component* c : object().Components()) {
+    if ((dynamic_cast<CarCameraRig*>(c) || dynamic_cast<FollowCameraRig*>(c) ||
+         dynamic_cast<FollowTargetCamera*>(c)) &&
+        c->IsLive()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The vehicle kind's own camera, switched on again every frame while the orbit is idle.
+void TheCam::AutomaticVehicleCamera(Object& vehicle) {
+  const VehicleKind kind(vehicle);
+  auto* carCamera = object().GetComponent<CarCameraRig>();
+  const auto followPlayer = [&] {
+    if (!carCamera) return;
+    carCamera->target = TheP ? &TheP->object() : nullptr;
+    carCamera->SetEnabled(true);
+  };
+  if (kind.arcade) followPlayer();
+  if (kind.aeroplane) {
+    Switch<FollowCameraRig>(object(), true);
+    Switch<CarCameraRig>(object(), false);
+    Switch<FollowTargetCamera>(object(), false);
+  }
+  if (kind.carPhysics) followPlayer();
+  if (kind.helicopter) Switch<FollowTargetCamera>(object(), true);
+}
+
+void TheCam::OnLateFrame() {
+  if (Target && !AutomaticCameraOn()) transform().SetPosition(Target->transform.Position());
+  MainLook = MainLooker && MainLooker->HasHit;
+  BackObstacle = BackCheck && BackCheck->HasHit;
+  TheMuzzle = IsAiming ? MuzzleAim : Muzzle;
+  MoveCamTowardAnchor();
+}
+
+void TheCam::Glide(const Object* anchor) {
+  if (!anchor || !Cam) return;
+  Transform& cam = Cam->transform;
+  cam.SetPosition(
+      MoveTowards(cam.Position(), anchor->transform.Position(), CamSpeed * world().DeltaTime()));
+}
+
+void TheCam::MoveCamTowardAnchor() {
+  const Player* p = TheP.Get();
+  if (IsAiming) return Glide(PistolPos.Get());
+  if (SelectedWeapon() != 0) return Glide(WeaponIdle.Get());
+  if (MainLook) {
+    // Something blocks the view: close in on the player, unless the back is blocked too.
+    if (!BackObstacle) Glide(Target.Get());
+    return;
+  }
+  const Object* vehicle = p && p->InVehicle ? p->TheVehicle.Get() : nullptr;
+  if (!vehicle) return Glide(OrigiPos.Get());
+  const VehicleKind kind(*vehicle);
+  if (kind.Car()) Glide(CarPos.Get());
+  if (kind.helicopter) Glide(At(ChopperPos, 0));
+  if (kind.aeroplane) Glide(At(BoatPos, 0));
+}
+
+int TheCam::SelectedWeapon() const {
+  return 0;
+}
+
+void TheCam::Reflect(Reflector& r) {
+  r.Field("Target", Target);
+  r.Field("MouseX", MouseX);
+  r.Field("MouseY", MouseY);
+  r.Field("RotateSpeed", RotateSpeed);
+  r.Field("MaxX", MaxX);
+  r.Field("MinX", MinX);
+  r.Field("Xrot", Xrot);
+  r.Field("BackCheck", BackCheck);
+  r.Field("MainLooker", MainLooker);
+  r.Field("BackObstacle", BackObstacle);
+  r.Field("MainLook", MainLook);
+  r.Field("CamSpeed", CamSpeed);
+  r.Field("OrigiPos", OrigiPos);
+  r.Field("Cam", Cam);
+  r.Field("TheP", TheP);
+  r.Field("IsAiming", IsAiming);
+  r.Field("PistolPos", PistolPos);
+  r.Field("MuzzleAim", MuzzleAim);
+  r.Field("Muzzle", Muzzle);
+  r.Field("TheMuzzle", TheMuzzle);
+  r.Field("WeaponIdle", WeaponIdle);
+  r.Field("CarPos", CarPos);
+  r.Field("BikePos", BikePos);
+  r.Field("VehicleTimestamp", VehicleTimestamp);
+  r.Field("MouseMultiplier", MouseMultiplier);
+  r.Field("AimMultiplier", AimMultiplier);
+}
+
+}  // namespace roam

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/math/vec3.h"
+
+// Where things stand on the demo island. Every area of the world builds from these, and
+// docs/world.md lists the landmarks among them; keep the two in step.
+//
+// The island is flat land at kGroundHeight (above sea level 0, so nothing on it counts as
+// in the water), with hills to the west, a sandy beach to the east falling into open sea,
+// and steeper grass banks on the other shores. North is +z, east +x.
+namespace roam::demo {
+
+using platform::Vec3;
+
+inline constexpr float kGroundHeight = 2.0f;
+// Roads, the runway and pads are slabs whose tops stand this high: just above the grass,
+// so a wheel always finds the road and a walker steps on without noticing.
+inline constexpr float kRoadHeight = 2.05f;
+inline constexpr float kRoadWidth = 12.0f;
+inline constexpr float kSeabedHeight = -10.0f;
+// The sea and the seabed beyond the island live on their own layer, which the walkable
+// mesh leaves out (the seabed would otherwise count as a floor under the island).
+inline constexpr int kWaterLayer = 4;
+
+// The flat land (x and z, before the shores fall away).
+inline constexpr float kLandWest = -300, kLandEast = 180, kLandSouth = -270, kLandNorth = 270;
+
+// The player's start: open grass west of the main road, facing north (+z) over 100 m and
+// more of clear ground.
+inline constexpr Vec3 kPlayerStart{-12, kGroundHeight, -195};
+
+// The main road runs north along x = 0 from the south road to the crash wall. The
+// typical ride goes up it: the car, then the coin, then the wall.
+inline constexpr float kMainRoadSouth = -246, kMainRoadNorth = -40;
+inline constexpr Vec3 kDemoCoin{0, kRoadHeight + 1.0f, -120};
+// The wall's origin is the foot of its south face, in the middle of the road.
+inline constexpr Vec3 kDemoWall{0, kRoadHeight, kMainRoadNorth};
+
+// Ramps for jumps on the open grass west of the main road, facing north.
+inline constexpr Vec3 kRampLow{-75, kGroundHeight, -170};
+inline constexpr Vec3 kRampHigh{-115, kGroundHeight, -170};
+
+// The ring road: four straight sides around the town.
+inline constexpr float kRingWest = -160, kRingEast = 60, kRingSouth = -240, kRingNorth = 160;
+
+// The town street crosses the ring from west to east; the town's blocks stand either side.
+inline constexpr float kTownStreet = 40;
+
+// The runway, east of the ring road, running north.
+inline constexpr Vec3 kRunwayCentre{120, kRoadHeight, 0};
+inline constexpr float kRunwayWidth = 30, kRunwayLength = 440;
+
+// Pads: the helicopter's, between the ring road and the runway, and the car park beside
+// the player's start (its centre, at road height).
+inline constexpr Vec3 kHelipad{85, kRoadHeight, -130};
+inline constexpr Vec3 kCarPark{-45, kRoadHeight, -205};
+
+// The beach starts at the east edge of the flat land; the sea at x = 240.
+inline constexpr float kBeachWidth = 60;
+
+}  // namespace roam::demo

@@ -1,0 +1,56 @@
+#include "worlds/demo/demo_world.h"
+
+#include "platform/navigation/navigation_system.h"
+#include "worlds/demo/demo_buildings.h"
+#include "worlds/demo/demo_characters.h"
+#include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_roads.h"
+#include "worlds/demo/demo_stunts.h"
+#include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_vehicles.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace demo {
+
+namespace {
+
+// The walkable mesh covers the ring road, the town inside it and the airfield: where people
+// walk and traffic drives. The hills, the beach and the seabed stay out of it, which keeps
+// its build quick, as do cells of half a metre (paths keep half a metre off walls).
+void ConfigureNavigation(World& world) {
+  NavigationSystem& navigation = world.GetService<NavigationSystem>();
+  navigation.SetLayerMask(~(1u << kWaterLayer));
+  NavMeshBuildSettings& settings = navigation.BuildSettings();
+  settings = NavMeshBuildSettings{};
+  settings.cellSize = 0.5f;
+  settings.limitArea = true;
+  settings.areaMin = Vec3(kRingWest - 20, 0, kRingSouth - 20);
+  settings.areaMax = Vec3(kRunwayCentre.x + kRunwayWidth, 0, kRingNorth + 20);
+}
+
+}  // namespace
+
+void BuildDemoWorld(World& world) {
+  ConfigureNavigation(world);
+  BuildTerrain(world);
+  BuildRoads(world);
+  BuildBuildings(world);
+  BuildStunts(world);
+  BuildVehicles(world);
+  BuildCharacters(world);
+}
+
+}  // namespace demo
+
+WorldDefinition DemoWorld() {
+  return {"demo",
+          "the island: a town, roads, an airfield, hills, a beach and the open sea",
+          {{"demo", demo::BuildDemoWorld}},
+          0,
+          0};
+}
+
+}  // namespace roam

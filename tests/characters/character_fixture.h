@@ -1,0 +1,68 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "characters/character_prefabs.h"
+#include "characters/model.h"
+#include "characters/player.h"
+#include "characters/the_cam.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
+
+namespace roam::testing {
+
+// A flat ground (a thick box, top at height 0) with the player and its camera rig on it,
+// stepped at the game's fixed step (one physics step per frame).
+class CharacterWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Object& ground = world.CreateObject("Ground");
+    ground.transform.SetPosition(platform::Vec3(0, -1, 0));
+    ground.AddComponent<platform::BoxCollider>().size = platform::Vec3(400, 2, 400);
+    const PlayerWithCamera built = BuildPlayerWithCamera(world);
+    playerObject = built.player;
+    playerObject->transform.SetPosition(platform::Vec3(0, 1, 0));
+    rig = built.cameraRig;
+    player = playerObject->GetComponent<Player>();
+    cam = rig->GetComponent<TheCam>();
+    model = playerObject->GetComponentInChildren<Model>();
+  }
+
+  void Run(float seconds) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) world.Frame(kDt);
+  }
+  // Runs until `done` holds or `seconds` pass; returns the time taken, or -1.
+  template <class Done>
+  float RunUntil(float seconds, Done done) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      world.Frame(kDt);
+      if (done()) return static_cast<float>(i + 1) * kDt;
+    }
+    return -1;
+  }
+  void PressKey(const char* key) {
+    world.input().PressKey(key);
+    world.Frame(kDt);
+    world.input().ReleaseKey(key);
+  }
+  platform::RigidBody& Body() { return *playerObject->GetComponent<platform::RigidBody>(); }
+  float Speed() {
+    platform::Vec3 v = Body().Velocity();
+    v.y = 0;
+    return v.Magnitude();
+  }
+
+  static constexpr float kDt = 0.02f;
+  platform::World world;
+  platform::Object* playerObject = nullptr;
+  platform::Object* rig = nullptr;
+  Player* player = nullptr;
+  TheCam* cam = nullptr;
+  Model* model = nullptr;
+};
+
+}  // namespace roam::testing

@@ -1,0 +1,183 @@
+#include "worlds/demo/demo_world.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "demo_world_fixture.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_terrain.h"
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+using namespace roam::demo;
+
+// What a ray straight down from high above (x, z) meets first, triggers aside.
+RaycastHit Ground(World& world, float x, float z) {
+  RaycastHit hit;
+  EXPECT_TRUE(PhysicsWorld::Of(world).Raycast(Vec3(x, 100, z), Vec3::Down(), hit, 200,
+                                              kDefaultRaycastLayers, QueryTriggers::Ignore))
+      << "no ground under (" << x << ", " << z << ")";
+  return hit;
+}
+
+bool InWater(World& world, Vec3 point) {
+  for (Collider* c :
+       PhysicsWorld::Of(world).OverlapSphere(point, 0.05f, kAllLayers, QueryTriggers::Collide)) {
+    if (c->isTrigger && c->object().CompareTag("Water")) return true;
+  }
+  return false;
+}
+
+TEST_F(DemoWorld, EveryDocumentedLandmarkIsOneObjectWhereTheDocSaysAndSettlesThere) {
+  const auto landmarks = ReadDocumentedLandmarks();
+  ASSERT_GE(landmarks.size(), 2u) << "docs/world.md lists no landmarks";
+  for (const auto& [name, position] : landmarks) {
+    const auto objects = world->Objects();
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [&](const Object* o) { return o->name == name; }),
+              1)
+        << name;
+    EXPECT_LT((Landmark(name.c_str()).transform.Position() - position).Magnitude(), 0.01f) << name;
+  }
+  Run(3);
+  for (const auto& [name, position] : landmarks) {
+    Object& landmark = Landmark(name.c_str());
+    EXPECT_LT((landmark.transform.Position() - position).Magnitude(), 0.3f) << name;
+    EXPECT_GT(landmark.transform.Up().y, 0.98f) << name << " is not upright";
+    if (const auto* body = landmark.GetComponent<RigidBody>()) {
+      EXPECT_LT(body->Velocity().Magnitude(), 0.2f) << name << " is not at rest";
+    }
+  }
+}
+
+TEST_F(DemoWorld, EachSurfaceIsAtItsHeightAndOfItsMaterial) {
+  struct Case {
+    const char* where;
+    float x, z, height;
+    const char* material;
+  };
+  const Case cases[] = {
+      {"the player's start", kPlayerStart.x, kPlayerStart.z, kGroundHeight, "Grass (Instance)"},
+      {"the main road", 0, -150, kRoadHeight, "Asphalt (Instance)"},
+      {"the ring road", kRingWest, 0, kRoadHeight, "Asphalt (Instance)"},
+      {"the runway", kRunwayCentre.x, 150, kRoadHeight, "Asphalt (Instance)"},
+      {"the car park", kCarPark.x, kCarPark.z, kRoadHeight, "Concrete (Instance)"},
+      {"a hilltop", -244, 16, kGroundHeight + 22, "Grass (Instance)"},
+      {"the dry beach", 200, 0, 1.2f, "Sand (Instance)"},
+      {"the shallows", 250, 0, -1.333f, "Sand (Instance)"},
+      {"the open sea", 700, 300, kSeabedHeight - 0.5f, "Default (Instance)"},
+  };
+  for (const Case& c : cases) {
+    const RaycastHit hit = Ground(*world, c.x, c.z);
+    EXPECT_NEAR(hit.point.y, c.height, 0.02f) << c.where;
+    ASSERT_TRUE(hit.collider) << c.where;
+    EXPECT_EQ(hit.collider->MaterialName(), c.material) << c.where;
+  }
+}
+
+TEST_F(DemoWorld, TheSeaIsWaterFromSeaLevelDownAndTheLandIsDry) {
+  EXPECT_TRUE(InWater(*world, Vec3(290, -0.5f, 0)));
+  EXPECT_TRUE(InWater(*world, Vec3(250, -0.5f, 0))) << "over the shallows";
+  EXPECT_FALSE(InWater(*world, Vec3(290, 0.5f, 0)));
+  // Every point of the flat land and the hills stands above sea level.
+  for (float x = kLandWest; x <= kLandEast; x += 20) {
+    for (float z = kLandSouth; z <= kLandNorth; z += 20) {
+      ASSERT_GE(TerrainHeight(x, z), kGroundHeight) << x << ", " << z;
+    }
+  }
+  EXPECT_EQ(world->FindAny("Sea")->tag, "Water");
+}
+
+TEST_F(DemoWorld, ThePlayerStartLooksNorthOverAHundredMetresOfOpenFlatGround) {
+  const Vec3 start = world->FindAny("PlayerStart")->transform.Position();
+  EXPECT_NEAR(world->FindAny("PlayerStart")->transform.Forward().z, 1, 1e-4f);
+  PhysicsWorld& physics = PhysicsWorld::Of(*world);
+  for (float side : {-2.0f, 0.0f, 2.0f}) {
+    for (float up : {0.3f, 1.0f, 2.0f, 6.0f}) {
+      EXPECT_FALSE(physics.Raycast(start + Vec3(side, up, 0), Vec3::Forward(), 100))
+          << "something stands ahead at " << side << " m aside, " << up << " m up";
+    }
+    for (float ahead = 0; ahead <= 100; ahead += 5) {
+      EXPECT_NEAR(Ground(*world, start.x + side, start.z + ahead).point.y, start.y, 0.01f);
+    }
+  }
+}
+
+TEST_F(DemoWorld, TheWallMeetsAVehicleFromThirtyMetresDownFortyMetresOfFreeRoad) {
+  Object& wall = Landmark("DemoWall");
+  const Vec3 from = wall.transform.Position() + Vec3(0, 1, -30);
+  PhysicsWorld& physics = PhysicsWorld::Of(*world);
+  for (float side : {-2.0f, 0.0f, 2.0f}) {
+    RaycastHit hit;
+    ASSERT_TRUE(physics.Raycast(from + Vec3(side, 0, 0), Vec3::Forward(), hit, 50));
+    EXPECT_EQ(hit.object, &wall);
+    EXPECT_NEAR(hit.distance, 30, 0.01f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f) << "the wall faces -z";
+  }
+  for (float back = 0.5f; back <= 40; back += 2.5f) {
+    for (float side : {-5.0f, 0.0f, 5.0f}) {
+      const RaycastHit hit = Ground(*world, side, wall.transform.Position().z - back);
+      EXPECT_NEAR(hit.point.y, kRoadHeight, 0.01f) << back << " m before the wall";
+      EXPECT_EQ(hit.collider->MaterialName(), "Asphalt (Instance)");
+    }
+  }
+}
+
+TEST_F(DemoWorld, RoutesRunOnTheRoadsAndConnectOverTheWalkableMesh) {
+  NavigationSystem& navigation = world->GetService<NavigationSystem>();
+  ASSERT_TRUE(navigation.HasMesh());
+  for (const char* name : {"RingRoadInnerLane", "RingRoadOuterLane", "TownWalk"}) {
+    const Object* route = world->FindAny(name);
+    ASSERT_TRUE(route) << name;
+    const auto& waypoints = route->transform.Children();
+    ASSERT_GE(waypoints.size(), 4u) << name;
+    for (std::size_t i = 0; i < waypoints.size(); ++i) {
+      EXPECT_EQ(waypoints[i]->name, "Waypoint" + std::to_string(i));
+      const Vec3 from = waypoints[i]->transform.Position();
+      const Vec3 to = waypoints[(i + 1) % waypoints.size()]->transform.Position();
+      EXPECT_LE((to - from).Magnitude(), 40.01f) << name << " " << i;
+      if (route->name != "TownWalk") {
+        EXPECT_EQ(Ground(*world, from.x, from.z).collider->MaterialName(), "Asphalt (Instance)")
+            << name << " " << i << " is off the road";
+      }
+      const NavPath path = navigation.FindPath(from, to);
+      EXPECT_EQ(path.status, NavPathStatus::Complete) << name << " " << i;
+      EXPECT_LT(path.Length(), (to - from).Magnitude() * 1.1f + 2) << name << " " << i;
+    }
+  }
+  EXPECT_EQ(navigation.FindPath(kPlayerStart, Vec3(-150, kRoadHeight, kTownStreet + 8)).status,
+            NavPathStatus::Complete);
+}
+
+TEST_F(DemoWorld, BuildingsStandOnTheGroundClearOfTheRoads) {
+  Run(0.02f);  // colliders take their places in the first physics step
+  const auto buildings = world->FindAllWithTag("Building");
+  ASSERT_GE(buildings.size(), 10u);
+  std::vector<std::pair<Vec3, Vec3>> roads;
+  for (const Object* road : world->FindAny("Roads")->transform.Children()) {
+    Vec3 lo, hi;
+    ASSERT_TRUE(road->GetComponent<Collider>()->GetBounds(lo, hi));
+    roads.emplace_back(lo, hi);
+  }
+  for (const Object* building : buildings) {
+    Vec3 lo, hi;
+    ASSERT_TRUE(building->GetComponent<Collider>()->GetBounds(lo, hi));
+    EXPECT_NEAR(lo.y, kGroundHeight, 0.01f) << building->name;
+    for (const auto& [roadLo, roadHi] : roads) {
+      const bool overlaps =
+          lo.x < roadHi.x && roadLo.x < hi.x && lo.z < roadHi.z && roadLo.z < hi.z;
+      EXPECT_FALSE(overlaps) << building->name << " stands on a road";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace roam::testing

@@ -6,6 +6,7 @@
 #include "platform/physics/collision.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "progression/coin.h"
 
 namespace roam {
 
@@ -41,6 +42,11 @@ void Player::OnImpact(const Collision&, float) {
   if (InVehicle) return;
   IsRagdoll = true;
   world().log().Info("Bomb");
+}
+
+void Player::OnTriggerEnter(Collider& other) {
+  // Coins walked into pay silently; a vehicle's coins are its own.
+  if (!InVehicle) CollectCoin(other, nullptr);
 }
 
 void Player::OnTriggerStay(Collider& other) {

@@ -21,6 +21,7 @@ class Player : public Character {
   platform::Ref<NPC> TheCompanion;
 
   void OnFrame() override;
+  void OnTriggerEnter(platform::Collider& other) override;
   void OnTriggerStay(platform::Collider& other) override;
   void OnTriggerLeave(platform::Collider& other) override;
   void Reflect(platform::Reflector& reflector) override;

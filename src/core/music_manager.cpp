@@ -1,5 +1,6 @@
 #include "core/music_manager.h"
 
+#include "characters/player.h"
 #include "core/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/low_pass_filter.h"
@@ -11,8 +12,9 @@ namespace roam {
 using namespace roam::platform;
 
 void MusicManager::OnFrame() {
-  // Until a player can sit in a vehicle, the player is always on foot.
-  if (DefaultMusicFilter) DefaultMusicFilter->SetEnabled(true);
+  // Muffled on foot, clear while driving.
+  const bool driving = TheMan && TheMan->TheP && TheMan->TheP->InVehicle;
+  if (DefaultMusicFilter) DefaultMusicFilter->SetEnabled(!driving);
   if (DefaultMusic) DefaultMusic->volume = world().store().GetFloat("MusicVolume");
   for (std::size_t i = 0; i < RaceSound.size() && i < 4; ++i) {
     if (RaceSound[i]) RaceSound[i]->volume = world().store().GetFloat("MusicVolume");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "characters/player.h"
 #include "game_fixture.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
@@ -27,6 +28,23 @@ TEST(MusicManagerTest, MusicIsMuffledOnFootAtTheStoredVolume) {
   EXPECT_FLOAT_EQ(music.DefaultMusic->volume, 0.3f);
   EXPECT_TRUE(music.DefaultMusic->IsPlaying());
   for (const auto& cue : music.RaceSound) EXPECT_FLOAT_EQ(cue->volume, 0.3f);
+}
+
+TEST(MusicManagerTest, MusicIsClearWhileDriving) {
+  GameWorld game([](World& w) {
+    Object& player = w.CreateObject("ThePlayer");
+    player.tag = "Player";
+    player.AddComponent<Player>();
+    w.CreateObject("Car");
+  });
+  game.Frames(1);
+  Player& player = *game.world.Find("ThePlayer")->GetComponent<Player>();
+  player.TheVehicle = game.world.Find("Car");
+  game.Frames(2);
+  EXPECT_FALSE(Music(game.world).DefaultMusicFilter->Enabled());
+  player.TheVehicle.Reset();
+  game.Frames(2);
+  EXPECT_TRUE(Music(game.world).DefaultMusicFilter->Enabled());
 }
 
 TEST(MusicManagerTest, CountdownCuesFollowTheChallengeCounter) {

@@ -5,6 +5,8 @@
 
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
+#include "characters/vehicle_boarding.h"
+#include "core/game_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/capsule_collider.h"
@@ -12,6 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 
 namespace roam {
 
@@ -48,15 +51,29 @@ Object* Character::Hips() const {
   return model ? model->Hips.Get() : nullptr;
 }
 
+bool Character::InWater() const {
+  return floater_ && floater_->InWater;
+}
+
 void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();
   capsule_ = object().GetComponent<CapsuleCollider>();
+  floater_ = object().GetComponent<Floater>();
+  if (Object* controller = world().FindWithTag("GameController")) {
+    TheManager = controller->GetComponent<GameManager>();
+  }
 }
 
 void Character::InputStep(bool runGetUpTimer) {
   if (runGetUpTimer) GetUpTimer();
   // Reloading belongs to the guns; nothing here is armed yet.
   PlayerReload = false;
+  // A ragdoll throws its rider out of the vehicle.
+  if (!WasRagdolled) {
+    VehicleStep(*this);
+  } else if (TheVehicle) {
+    ExitVehicleActions(*this);
+  }
   if (!InputLocked()) ReadMovementInput();
   if (world().input().GetKeyDown("G")) ToggleRagdoll();
 }
@@ -100,6 +117,7 @@ void Character::StateStep() {
 
   if (TheVehicle) {
     InVehicle = true;
+    SeatInVehicle(*this);
     IsGrounded = true;
   } else {
     TurnOnFoot();
@@ -248,6 +266,7 @@ void Character::Reflect(Reflector& r) {
   r.Field("StepUpOffset", StepUpOffset);
   r.Field("Health", Health);
   r.Field("IsDead", IsDead);
+  r.Field("TheManager", TheManager);
   r.Field("SwimMultiplier", SwimMultiplier);
   r.Call("ForceExitVehicle", [this] { ForceExitVehicle(); });
 }

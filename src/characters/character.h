@@ -14,6 +14,8 @@ class RigidBody;
 namespace roam {
 
 class CharacterModel;
+class Floater;
+class GameManager;
 class RaycastMajor;
 
 // The walking core every character shares, the player's and the NPCs': a physics root (a
@@ -57,6 +59,7 @@ class Character : public platform::Component {
   platform::Vec3 StepUpOffset{0, 0.25f, 0};
   float Health = 100;
   bool IsDead = false;
+  platform::Ref<GameManager> TheManager;  // found at start
   float SwimMultiplier = 1;
 
   // The ragdoll key's toggle, also behind an on-screen button (named as the game always
@@ -72,7 +75,7 @@ class Character : public platform::Component {
   bool InputLocked() const { return WasRagdolled || IsDead; }
   // The root is in the water (and swims). A character without a buoyancy component is on
   // land.
-  bool InWater() const { return false; }
+  bool InWater() const;
 
   void OnStart() override;
   void OnPhysicsStep() override;
@@ -111,6 +114,7 @@ class Character : public platform::Component {
   float ragdollHover_;
   bool logGetUp_;
   platform::Ref<platform::CapsuleCollider> capsule_;
+  platform::Ref<Floater> floater_;
   // Our velocity going into the current physics step, to read impacts against.
   platform::Vec3 stepVelocity_;
   std::vector<const platform::RigidBody*> impactedThisStep_;

@@ -1,10 +1,13 @@
 #include "characters/character_animator_controller.h"
 
+#include "platform/animation/humanoid_clips.h"
+
 namespace roam {
 
 using namespace roam::platform;
 
 std::shared_ptr<const AnimatorController> BuildCharacterController() {
+  const HumanoidClips clips;
   auto controller = std::make_shared<AnimatorController>();
   controller->name = "Character";
   for (const char* flag : {"GetUpFront", "GetUpBack", "WasRagdolled", "InWater", "CancelLoop",
@@ -15,11 +18,13 @@ std::shared_ptr<const AnimatorController> BuildCharacterController() {
     controller->AddFloat(value);
   }
 
+  // Idle, walk and run blend by "Speed" (the body's speed × 0.125: walking at 10 m/s is
+  // 1.25, past the run's 0.7).
   AnimatorLayer& base = controller->AddLayer("Base Layer", 1);
-  base.AddState("Locomotion", 1, true).AddEvent(1, "CancelLoop");
-  base.AddState("Jump", 0.8f, false).AddEvent(0.95f, "CancelJump");
-  base.AddState("GetUpFront", 1.2f, false).AddEvent(1, "CancelGetUp");
-  base.AddState("GetUpBack", 1.2f, false).AddEvent(1, "CancelGetUp");
+  clips.AddLocomotion(base).AddEvent(1, "CancelLoop");
+  base.AddState("Jump").SetClip(clips.Jump()).AddEvent(0.95f, "CancelJump");
+  base.AddState("GetUpFront").SetClip(clips.GetUpFront()).AddEvent(1, "CancelGetUp");
+  base.AddState("GetUpBack").SetClip(clips.GetUpBack()).AddEvent(1, "CancelGetUp");
   base.AddTransition("Locomotion", "Jump", 0.1f).When("Jump", ConditionMode::If);
   AnimatorTransition& land = base.AddTransition("Jump", "Locomotion", 0.1f);
   land.hasExitTime = true;
@@ -30,8 +35,9 @@ std::shared_ptr<const AnimatorController> BuildCharacterController() {
     base.AddTransition(getUp, "Locomotion", 0.2f).When("WasRagdolled", ConditionMode::IfNot);
   }
 
-  controller->AddLayer("Pistol").AddState("PistolAim", 1, true);
-  controller->AddLayer("Rifle").AddState("RifleAim", 1, true);
+  // The armed layers hold the arms up to aim; their weights come from the player's model.
+  controller->AddLayer("Pistol").AddState("PistolAim").SetClip(clips.Idle());
+  controller->AddLayer("Rifle").AddState("RifleAim").SetClip(clips.Idle());
   return controller;
 }
 

@@ -26,6 +26,21 @@ void SwitchFirstBelow(Object& obj, bool state) {
 void CharacterModel::OnStart() {
   Anim = object().GetComponent<platform::Animator>();
   if (Character* owner = BindOwner()) owner->TheModel = &object();
+  for (RigidBody* bone : object().GetComponentsInChildren<RigidBody>(true)) {
+    const Transform& t = bone->transform();
+    restPose_.push_back({&bone->object(), t.LocalPosition(), t.LocalRotation()});
+  }
+}
+
+// A ragdoll leaves its bones wherever they fell and the clips only turn them (and place
+// the hips): the animated body starts again from its own shape.
+void CharacterModel::RestoreRestPose() {
+  for (const RestPose& pose : restPose_) {
+    if (Object* bone = pose.bone.Get()) {
+      bone->transform.SetLocalPosition(pose.position);
+      bone->transform.SetLocalRotation(pose.rotation);
+    }
+  }
 }
 
 void CharacterModel::SetAnimationBool(std::string_view name, bool value) {
@@ -120,6 +135,7 @@ void CharacterModel::ColliderManagement(bool animated) {
   for (RigidBody* bone : object().GetComponentsInChildren<RigidBody>(true)) {
     bone->isKinematic = animated;
   }
+  if (animated) RestoreRestPose();
 }
 
 void CharacterModel::LayerStep(const Character& c) {

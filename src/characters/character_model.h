@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 
@@ -79,7 +81,15 @@ class CharacterModel : public platform::Component {
   platform::Ref<platform::Animator> Anim;
 
  private:
+  struct RestPose {
+    platform::Ref<platform::Object> bone;
+    platform::Vec3 position;
+    platform::Quat rotation;
+  };
+  void RestoreRestPose();
+
   bool quietWhenSeated_;
+  std::vector<RestPose> restPose_;
 };
 
 }  // namespace roam

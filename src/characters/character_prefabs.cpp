@@ -68,7 +68,7 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   Object& holder = Child(world, root, "ModelHolder", Vec3(0, -kRootHeight, 0));
   character.ModelHolder = &holder;
   const HumanoidBody humanoid = BuildHumanoidBody(world, holder, std::move(modelName));
-  humanoid.model->AddComponent<Animator>().SetController(BuildCharacterController());
+  humanoid.animator->SetController(BuildCharacterController());
   auto& model = humanoid.model->AddComponent<ModelComponent>();
   model.Hips = humanoid.hips;
   model.Head = humanoid.head;

@@ -2,10 +2,13 @@
 
 #include "characters/npc.h"
 #include "characters/the_cam.h"
+#include "core/game_manager.h"
+#include "platform/controllers/on_screen_sticks.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/collision.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/ui/joystick.h"
 #include "progression/coin.h"
 
 namespace roam {
@@ -26,6 +29,18 @@ bool Player::Aiming() const {
 }
 
 void Player::ReadMovementInput() {
+  const GameManager* manager = TheManager.Get();
+  if (manager && manager->IsAndroid) {
+    if (TheVehicle) {
+      H = manager->TouchX;
+      V = manager->TouchY;
+    } else if (const Joystick* stick = FindMoveStick(manager->object())) {
+      H = stick->Horizontal();
+      V = stick->Vertical();
+    }
+    IsRunning = manager->AndroidRun && !Aiming();
+    return;
+  }
   const Input& input = world().input();
   H = input.GetAxis("Horizontal");
   V = input.GetAxis("Vertical");
@@ -44,8 +59,8 @@ void Player::OnImpact(const Collision&, float) {
   world().log().Info("Bomb");
 }
 
+// Walking through a coin collects it; the vehicle collects the ones it drives through.
 void Player::OnTriggerEnter(Collider& other) {
-  // Coins walked into pay silently; a vehicle's coins are its own.
   if (!InVehicle) CollectCoin(other, nullptr);
 }
 

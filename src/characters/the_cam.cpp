@@ -5,16 +5,19 @@
 #include "characters/follow_target_camera.h"
 #include "characters/player.h"
 #include "characters/ray_cast.h"
+#include "core/game_manager.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
 #include "platform/controllers/car_camera_rig.h"
 #include "platform/controllers/car_physics_controller.h"
 #include "platform/controllers/follow_camera_rig.h"
 #include "platform/controllers/helicopter_controller.h"
+#include "platform/controllers/on_screen_sticks.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/ui/joystick.h"
 
 namespace roam {
 
@@ -60,7 +63,14 @@ float TheCam::ClampAngle2(float angle, float from, float to) {
   return std::min(angle, to);
 }
 
+void TheCam::OnStart() {
+  if (Object* controller = world().FindWithTag("GameController")) {
+    TheManager = controller->GetComponent<GameManager>();
+  }
+}
+
 void TheCam::OnFrame() {
+  GameManager* manager = TheManager.Get();
   if (Cam) {
     // Under the sea the view fogs over.
     world().GetService<RenderSettings>().fog = Cam->transform.Position().y < 0;
@@ -71,8 +81,14 @@ void TheCam::OnFrame() {
     }
   }
 
+  // The full map has a camera of its own; the rig keeps following meanwhile.
+  if (auto* camera = object().GetComponentInChildren<Camera>(true)) {
+    camera->SetEnabled(!(manager && manager->IsMap));
+  }
+
   const Player* p = TheP.Get();
   Object* vehicle = p ? p->TheVehicle.Get() : nullptr;
+  const bool keyboard = !(manager && manager->IsAndroid);
   if (!p || !p->InVehicle || !vehicle) {
     OrbitStep();
     InputStep();
@@ -80,15 +96,19 @@ void TheCam::OnFrame() {
   } else if (MouseX != 0 || MouseY != 0) {
     DisableAutomaticCameras();
     if (VehicleKind(*vehicle).Recognised()) {
+      OrbitStep();
       // With a mouse the vehicle orbit turns twice as fast.
-      OrbitStep();
-      OrbitStep();
+      if (keyboard) OrbitStep();
     }
     VehicleTimestamp = static_cast<float>(world().Time()) + kManualVehicleSeconds;
     InputStep();
   } else {
     InputStep();
-    if (VehicleTimestamp < static_cast<float>(world().Time())) AutomaticVehicleCamera(*vehicle);
+    const bool reset = manager && manager->ResetCam;
+    if (VehicleTimestamp < static_cast<float>(world().Time()) || reset) {
+      if (manager) manager->ResetCam = false;
+      AutomaticVehicleCamera(*vehicle);
+    }
   }
 
   if (p) {
@@ -108,13 +128,23 @@ void TheCam::OrbitStep() {
 }
 
 void TheCam::InputStep() {
+  const Player* p = TheP.Get();
+  // No aiming unarmed, ragdolled, recovering or dead.
+  const bool mayAim = p && !p->IsRagdoll && !p->InputLocked() && SelectedWeapon() != 0;
+  const GameManager* manager = TheManager.Get();
+  if (manager && manager->IsAndroid) {
+    // Aiming slows the look from the frame after it starts.
+    const float gain = IsAiming ? AimMultiplier : MouseMultiplier;
+    const Joystick* stick = FindLookStick(manager->object());
+    MouseX = stick ? stick->Horizontal() * gain : 0;
+    MouseY = stick ? stick->Vertical() * gain : 0;
+    IsAiming = manager->AndroidAim && mayAim;
+    return;
+  }
   const Input& input = world().input();
   MouseX = input.GetAxis("Mouse X");
   MouseY = input.GetAxis("Mouse Y");
-  const Player* p = TheP.Get();
-  // No aiming unarmed, ragdolled, recovering or dead.
-  IsAiming = input.GetMouseButton(kRightMouseButton) && p && !p->IsRagdoll && !p->InputLocked() &&
-             SelectedWeapon() != 0;
+  IsAiming = input.GetMouseButton(kRightMouseButton) && mayAim;
 }
 
 void TheCam::DisableAutomaticCameras() {
@@ -214,6 +244,7 @@ void TheCam::Reflect(Reflector& r) {
   r.Field("CarPos", CarPos);
   r.Field("BikePos", BikePos);
   r.Field("VehicleTimestamp", VehicleTimestamp);
+  r.Field("TheManager", TheManager);
   r.Field("MouseMultiplier", MouseMultiplier);
   r.Field("AimMultiplier", AimMultiplier);
 }

@@ -7,6 +7,7 @@
 
 namespace roam {
 
+class GameManager;
 class Player;
 class RayCast;
 
@@ -49,9 +50,10 @@ class TheCam : public platform::Component {
   platform::Ref<platform::Object> BikePos;
   std::vector<platform::Ref<platform::Object>> ChopperPos;
   std::vector<platform::Ref<platform::Object>> BoatPos;  // boats and aeroplanes
-  float VehicleTimestamp = 0;  // the orbit stays in charge in a vehicle until then
-  float MouseMultiplier = 1;   // touch look gain
-  float AimMultiplier = 0.3f;  // touch look gain while aiming
+  float VehicleTimestamp = 0;             // the orbit stays in charge in a vehicle until then
+  platform::Ref<GameManager> TheManager;  // found at start
+  float MouseMultiplier = 1;              // touch look gain
+  float AimMultiplier = 0.3f;             // touch look gain while aiming
   std::vector<platform::Ref<platform::Object>> trailerPos;
 
   static constexpr float kManualVehicleSeconds = 10;
@@ -60,6 +62,7 @@ class TheCam : public platform::Component {
   // stays within 330..360 or 0..60.
   static float ClampAngle2(float angle, float from, float to);
 
+  void OnStart() override;
   void OnFrame() override;
   void OnLateFrame() override;
   void Reflect(platform::Reflector& reflector) override;

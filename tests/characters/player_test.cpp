@@ -53,3 +53,39 @@ TEST_F(CharacterWorld, DiagonalInputIsNotNormalisedAndTheAirGivesAFifth) {
 
 }  // namespace
 }  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+TEST_F(CharacterWorld, RagdollKeyDropsTheBodyAndItGetsUpAfterResting) {
+  Run(0.5f);
+  PressKey("G");
+  EXPECT_TRUE(player->IsRagdoll);
+  Run(0.1f);
+  EXPECT_TRUE(player->WasRagdolled);
+  EXPECT_EQ(model->object().transform.Parent(), nullptr);
+  auto* hipsBody = model->Hips->GetComponent<RigidBody>();
+  EXPECT_FALSE(hipsBody->isKinematic);
+  // The body comes to rest on the ground, the root hovering 5 m above it.
+  float restingHips = 0;
+  const float upAt = RunUntil(10, [&] {
+    if (player->IsRagdoll) restingHips = model->Hips->transform.Position().y;
+    return !player->IsRagdoll;
+  });
+  ASSERT_GT(upAt, 0);
+  EXPECT_LT(restingHips, 0.5f);
+  EXPECT_TRUE(player->WasRagdolled);
+  Run(0.1f);
+  EXPECT_EQ(model->object().transform.Parent(), player->ModelHolder.Get());
+  EXPECT_TRUE(hipsBody->isKinematic);
+  // The hips are back on the model, wherever the ragdoll left them.
+  EXPECT_NEAR(model->Hips->transform.LocalPosition().x, 0, 0.05f);
+  EXPECT_NEAR(model->Hips->transform.LocalPosition().z, 0, 0.05f);
+  // The get-up clip's event ends the recovery.
+  EXPECT_GT(RunUntil(3, [&] { return !player->WasRagdolled; }), 0);
+}
+
+}  // namespace
+}  // namespace roam::testing

@@ -5,6 +5,7 @@
 
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
+#include "characters/vehicle_boarding.h"
 #include "core/game_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
@@ -13,6 +14,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 
 namespace roam {
 
@@ -49,9 +51,14 @@ Object* Character::Hips() const {
   return model ? model->Hips.Get() : nullptr;
 }
 
+bool Character::InWater() const {
+  return floater_ && floater_->InWater;
+}
+
 void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();
   capsule_ = object().GetComponent<CapsuleCollider>();
+  floater_ = object().GetComponent<Floater>();
   if (Object* controller = world().FindWithTag("GameController")) {
     TheManager = controller->GetComponent<GameManager>();
   }
@@ -61,6 +68,12 @@ void Character::InputStep(bool runGetUpTimer) {
   if (runGetUpTimer) GetUpTimer();
   // Reloading belongs to the guns; nothing here is armed yet.
   PlayerReload = false;
+  // A ragdoll throws its rider out of the vehicle.
+  if (!WasRagdolled) {
+    VehicleStep(*this);
+  } else if (TheVehicle) {
+    ExitVehicleActions(*this);
+  }
   if (!InputLocked()) ReadMovementInput();
   if (world().input().GetKeyDown("G")) ToggleRagdoll();
 }
@@ -104,6 +117,7 @@ void Character::StateStep() {
 
   if (TheVehicle) {
     InVehicle = true;
+    SeatInVehicle(*this);
     IsGrounded = true;
   } else {
     TurnOnFoot();

@@ -10,9 +10,23 @@
 #include "characters/player.h"
 #include "platform/physics/box_collider.h"
 #include "platform/scene/world.h"
+#include "platform/ui/slider.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam::testing {
+
+// Holds the engine lever where the pilot puts it, every frame after the HUD and before
+// the vehicles read it (made before them).
+class LeverHand : public platform::Component {
+  ROAM_COMPONENT(LeverHand)
+ public:
+  float position = 0;
+  void OnFrame() override {
+    platform::Object* ui = world().FindWithTag("GameController");
+    if (auto* lever = ui ? ui->GetComponent<GameManager>()->PlaneEngineSlider.Get() : nullptr)
+      lever->SetValue(position);
+  }
+};
 
 // A flat ground (a thick box, top at height 0), the game controller, the player with its
 // camera rig standing at the origin, and whatever a test adds; stepped at the game's

@@ -166,21 +166,9 @@ TEST_F(VehicleManagerTest, TheDriversInputReachesTheArcadeCarAndTheEngineSoundsF
   EXPECT_EQ(Find("Physics").GetComponent<CarAudio>()->engineMaxVolume, 1) << volume;
 }
 
-// Holds the engine lever where the pilot puts it, every frame before the vehicles read it.
-class LeverHand : public Component {
-  ROAM_COMPONENT(LeverHand)
- public:
-  float position = 0;
-  void OnFrame() override {
-    Object* ui = world().FindWithTag("GameController");
-    if (Slider* lever = ui ? ui->GetComponent<GameManager>()->PlaneEngineSlider.Get() : nullptr)
-      lever->SetValue(position);
-  }
-};
-
 TEST_F(VehicleManagerTest, ADeadEngineHoldsTheAeroplaneLeverShutUntilHealed) {
   Build([](World& w) {
-    w.CreateObject("Pilot").AddComponent<LeverHand>();
+    w.CreateObject("Pilot").AddComponent<testing::LeverHand>();
     BuildAeroplane(w, "Plane", {0, 1.9f, 20});
     BuildHelicopter(w, "Heli", {20, 0.2f, 20});
   });
@@ -190,7 +178,7 @@ TEST_F(VehicleManagerTest, ADeadEngineHoldsTheAeroplaneLeverShutUntilHealed) {
   plane.TheP = player;
   heli.TheP = player;
   Slider& lever = *Manager().PlaneEngineSlider;
-  LeverHand& hand = *Find("Pilot").GetComponent<LeverHand>();
+  testing::LeverHand& hand = *Find("Pilot").GetComponent<testing::LeverHand>();
   hand.position = 0.6f;
   Frames(1);
   const auto* control = Find("Plane").GetComponent<AeroplaneUserControl4Axis>();

@@ -138,6 +138,8 @@ TEST_F(DemoWorld, TheWallMeetsAVehicleFromThirtyMetresDownFortyMetresOfFreeRoad)
 
 TEST_F(DemoWorld, RoutesRunOnTheRoadsAndConnectOverTheWalkableMesh) {
   NavigationSystem& navigation = world->GetService<NavigationSystem>();
+  navigation.HasMesh();  // the first query starts the build on a worker
+  navigation.FinishBuild();
   ASSERT_TRUE(navigation.HasMesh());
   for (const char* name : {"RingRoadInnerLane", "RingRoadOuterLane", "TownWalk"}) {
     const Object* route = world->FindAny(name);

@@ -149,8 +149,7 @@ TEST_F(VehicleBoarding, TheCompanionRidesAsAPassengerAndLeavesWithThePlayer) {
   EXPECT_EQ(Seats().TheP.Get(), player);
   EXPECT_FALSE(EntryVolumeOn(Car())) << "left as the player left it";
   EXPECT_EQ(Car().Layer(), 11) << "riding along keeps the player's layer";
-  EXPECT_LT(Distance(companion.transform().Position(), Seats().PSeat->transform.Position()),
-            1e-3f);
+  EXPECT_LT(Distance(companion.transform().Position(), Seats().PSeat->transform.Position()), 1e-3f);
   companion.IsVehicleShoot = true;
   Frames(1);
   EXPECT_LT(Distance(companion.transform().Position(), Seats().PShootSeat->transform.Position()),

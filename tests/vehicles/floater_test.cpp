@@ -4,10 +4,10 @@
 
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
-#include "vehicle_fixture.h"
-#include "vehicles/vehicle_prefabs.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "vehicle_fixture.h"
+#include "vehicles/vehicle_prefabs.h"
 
 namespace roam {
 namespace {

@@ -80,13 +80,13 @@ TEST_F(CollisionDamage, TakesTheImpactSpeedFrom20MetresPerSecondButNeverFromChar
     float speed;
     float loss;
   };
-  const std::vector<Case> cases = {{&wall, 20, 20},
-                                   {&wall, 19.9f, 0},
-                                   {&wall, 55, 55},
-                                   {&player->object(), 30, 0},
-                                   {&pedestrian.object(), 30, 0},
-                                   {Find(player->object().name.c_str()).FindChild("ModelHolder"),
-                                    40, 0}};
+  const std::vector<Case> cases = {
+      {&wall, 20, 20},
+      {&wall, 19.9f, 0},
+      {&wall, 55, 55},
+      {&player->object(), 30, 0},
+      {&pedestrian.object(), 30, 0},
+      {Find(player->object().name.c_str()).FindChild("ModelHolder"), 40, 0}};
   for (const Case& c : cases) {
     Frames(1);  // a physics step of its own
     const float before = car->Health;
@@ -280,7 +280,8 @@ TEST_F(AiDriving, AnObstacleAheadMeansHalfThrottleWithTheSteeringHeld) {
   // A wall right ahead of the bonnet: every probe sees it.
   const Object& c = Find("Car");
   Object& wall = world().CreateObject("Wall");
-  wall.transform.SetPositionAndRotation(c.transform.TransformPoint({0, 0, 6}), c.transform.Rotation());
+  wall.transform.SetPositionAndRotation(c.transform.TransformPoint({0, 0, 6}),
+                                        c.transform.Rotation());
   wall.AddComponent<BoxCollider>().size = Vec3(10, 3, 0.5f);
   Frames(2);
   EXPECT_TRUE(car->FrontCheck->HasHit);

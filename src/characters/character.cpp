@@ -5,6 +5,7 @@
 
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
+#include "combat/weapon_manager.h"
 #include "core/game_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
@@ -44,6 +45,11 @@ CharacterModel* Character::Model() const {
   return TheModel ? TheModel->GetComponent<CharacterModel>() : nullptr;
 }
 
+int Character::SelectedWeapon() const {
+  const auto* weapons = object().GetComponent<WeaponManager>();
+  return weapons ? weapons->WhichWeapon : 0;
+}
+
 Object* Character::Hips() const {
   const CharacterModel* model = Model();
   return model ? model->Hips.Get() : nullptr;
@@ -59,8 +65,7 @@ void Character::OnStart() {
 
 void Character::InputStep(bool runGetUpTimer) {
   if (runGetUpTimer) GetUpTimer();
-  // Reloading belongs to the guns; nothing here is armed yet.
-  PlayerReload = false;
+  PlayerReload = world().input().GetKeyDown("R") && SelectedWeapon() != 0;
   if (!InputLocked()) ReadMovementInput();
   if (world().input().GetKeyDown("G")) ToggleRagdoll();
 }

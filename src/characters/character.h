@@ -65,6 +65,8 @@ class Character : public platform::Component {
   // named it, though it leaves no vehicle).
   void ForceExitVehicle();
 
+  // The gun slot out (0 without a weapon manager).
+  int SelectedWeapon() const;
   // The character's model component, if it has started.
   CharacterModel* Model() const;
   // The model's hips bone, if any.

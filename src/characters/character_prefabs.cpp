@@ -14,6 +14,8 @@
 #include "characters/ray_cast.h"
 #include "characters/raycast_major.h"
 #include "characters/the_cam.h"
+#include "combat/gun_manager.h"
+#include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/controllers/car_camera_rig.h"
 #include "platform/controllers/follow_camera_rig.h"
@@ -52,6 +54,7 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   body.mass = 1;
   body.constraints = RigidBodyConstraints::FreezeRotation;
   auto& character = root.AddComponent<Controller>();
+  root.AddComponent<WeaponManager>();
   // A light root: the jump's one step of force gives it a hop of about a metre.
   character.JumpForce = 400;
 
@@ -76,6 +79,7 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   // Slot 0 is the bare hand; the guns sit in the right hand, hidden until chosen.
   for (const char* slot : {"Unarmed", "Pistol", "Rifle"}) {
     Object& gun = Child(world, *humanoid.rightHand, slot, Vec3(0.08f, 0, 0.05f));
+    if (!model.Guns.empty()) gun.AddComponent<GunManager>();
     gun.SetActive(model.Guns.empty());
     model.Guns.push_back(&gun);
   }

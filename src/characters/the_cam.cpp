@@ -216,7 +216,7 @@ void TheCam::MoveCamTowardAnchor() {
 }
 
 int TheCam::SelectedWeapon() const {
-  return 0;
+  return TheP ? TheP->SelectedWeapon() : 0;
 }
 
 void TheCam::Reflect(Reflector& r) {

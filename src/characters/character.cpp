@@ -148,7 +148,6 @@ void Character::OnPhysicsStep() {
   impactedThisStep_.clear();
   RigidBody* body = Rbdy.Get();
   if (!body) return;
-  stepVelocity_ = body->Velocity();
   if (InVehicle) return;
 
   // On top of the engine's own gravity.
@@ -185,7 +184,6 @@ void Character::Move(float inputScale, bool mayJump) {
   change.z = Clamp(change.z, -maxVelocityChange, maxVelocityChange);
   change.y = 0;
   body.AddForce(change, ForceMode::VelocityChange);
-  stepVelocity_ += change;
 
   // One jump per press, even when a long frame runs several physics steps.
   const long long frame = world().clock().frameCount;
@@ -204,9 +202,10 @@ float Character::ImpactSpeed(const Collision& collision) {
     return -1;
   }
   impactedThisStep_.push_back(other);
-  // The other body's velocity in the callback is already the one after the impact; the
-  // relative velocity was taken as they met.
-  return (stepVelocity_ - collision.relativeVelocity).Magnitude();
+  // Its velocity in the callback is already the one after the impact: the impulse it gave
+  // us takes it back to the speed it came in with.
+  if (other->isKinematic) return other->Velocity().Magnitude();
+  return (other->Velocity() + collision.impulse / other->mass).Magnitude();
 }
 
 void Character::OnCollisionBegin(const Collision& collision) {

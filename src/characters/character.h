@@ -91,9 +91,8 @@ class Character : public platform::Component {
   // The frame's input step; `runGetUpTimer` false skips the get-up timer this frame.
   void InputStep(bool runGetUpTimer);
   void StateStep();
-  // The speed of the body that hit us, as it came in: the relative speed at first contact
-  // taken back to the other body. -1 when the other side has no rigid body or was
-  // already counted in this physics step (its other colliders touch us too).
+  // The speed of the body that hit us, as it came in. -1 when the other side has no rigid
+  // body or was already counted in this physics step (its other colliders touch us too).
   float ImpactSpeed(const platform::Collision& collision);
 
   // What differs between the player and an NPC.
@@ -115,8 +114,6 @@ class Character : public platform::Component {
   float ragdollHover_;
   bool logGetUp_;
   platform::Ref<platform::CapsuleCollider> capsule_;
-  // Our velocity going into the current physics step, to read impacts against.
-  platform::Vec3 stepVelocity_;
   std::vector<const platform::RigidBody*> impactedThisStep_;
   long long jumpFrame_ = -1;
 };

@@ -4,8 +4,8 @@
 
 #include "character_fixture.h"
 #include "combat/gun_manager.h"
-#include "platform/physics/capsule_collider.h"
 #include "combat/weapon_manager.h"
+#include "platform/physics/capsule_collider.h"
 
 namespace roam::testing {
 namespace {

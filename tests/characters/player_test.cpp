@@ -103,8 +103,8 @@ TEST_F(CharacterWorld, AFastBodyKnocksThePlayerDownWithoutHurting) {
     bool knocked;
   };
   // A light body slows down as it hits: its speed counts as it came in.
-  for (const Case c : {Case{3, 500, false}, Case{5, 500, false}, Case{8, 1, true},
-                       Case{6, 500, true}}) {
+  for (const Case c :
+       {Case{3, 500, false}, Case{5, 500, false}, Case{8, 1, true}, Case{6, 500, true}}) {
     SCOPED_TRACE(c.speed);
     Run(0.3f);
     Slider(Vec3(0, 0.6f, 3), Vec3(0, 0, -c.speed)).mass = c.mass;

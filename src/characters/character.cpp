@@ -5,6 +5,7 @@
 
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
+#include "characters/vehicle_boarding.h"
 #include "combat/weapon_manager.h"
 #include "core/game_manager.h"
 #include "platform/math/mathf.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 
 namespace roam {
 
@@ -55,9 +57,14 @@ Object* Character::Hips() const {
   return model ? model->Hips.Get() : nullptr;
 }
 
+bool Character::InWater() const {
+  return floater_ && floater_->InWater;
+}
+
 void Character::OnStart() {
   Rbdy = object().GetComponent<RigidBody>();
   capsule_ = object().GetComponent<CapsuleCollider>();
+  floater_ = object().GetComponent<Floater>();
   if (Object* controller = world().FindWithTag("GameController")) {
     TheManager = controller->GetComponent<GameManager>();
   }
@@ -66,7 +73,13 @@ void Character::OnStart() {
 void Character::InputStep(bool runGetUpTimer) {
   if (runGetUpTimer) GetUpTimer();
   PlayerReload = world().input().GetKeyDown("R") && SelectedWeapon() != 0;
-  if (!InputLocked()) ReadMovementInput();
+  // A ragdoll (or death) throws its rider out of the vehicle.
+  if (!InputLocked()) {
+    VehicleStep(*this);
+    ReadMovementInput();
+  } else if (TheVehicle) {
+    ExitVehicleActions(*this);
+  }
   if (world().input().GetKeyDown("G")) ToggleRagdoll();
 }
 
@@ -109,6 +122,7 @@ void Character::StateStep() {
 
   if (TheVehicle) {
     InVehicle = true;
+    SeatInVehicle(*this);
     IsGrounded = true;
   } else {
     TurnOnFoot();

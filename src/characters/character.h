@@ -14,6 +14,7 @@ class RigidBody;
 namespace roam {
 
 class CharacterModel;
+class Floater;
 class GameManager;
 class RaycastMajor;
 
@@ -76,7 +77,7 @@ class Character : public platform::Component {
   bool InputLocked() const { return WasRagdolled || IsDead; }
   // The root is in the water (and swims). A character without a buoyancy component is on
   // land.
-  bool InWater() const { return false; }
+  bool InWater() const;
 
   void OnStart() override;
   void OnPhysicsStep() override;
@@ -114,6 +115,7 @@ class Character : public platform::Component {
   float ragdollHover_;
   bool logGetUp_;
   platform::Ref<platform::CapsuleCollider> capsule_;
+  platform::Ref<Floater> floater_;
   std::vector<const platform::RigidBody*> impactedThisStep_;
   long long jumpFrame_ = -1;
 };

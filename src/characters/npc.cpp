@@ -2,6 +2,7 @@
 
 #include "platform/physics/collision.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 
 namespace roam {
@@ -39,6 +40,19 @@ void NPC::OnImpact(const Collision& collision, float otherSpeed) {
   if (collision.object && collision.object->GetComponent<NPC>()) return;
   IsRagdoll = true;
   Health -= kImpactDamage * otherSpeed;
+}
+
+void NPC::Reflect(Reflector& r) {
+  Character::Reflect(r);
+  r.Field("EnterVehicle", EnterVehicle);
+  r.Field("ExitVehicle", ExitVehicle);
+  r.Field("AICar", AICar);
+  r.Field("PrevCar", PrevCar);
+  r.Field("ShouldReturnToVehicle", ShouldReturnToVehicle);
+  r.Field("AtDoor", AtDoor);
+  r.Field("IsVehicleShoot", IsVehicleShoot);
+  r.Field("WhichWeaponAttack", WhichWeaponAttack);
+  r.Field("IsCompanion", IsCompanion);
 }
 
 }  // namespace roam

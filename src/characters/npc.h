@@ -11,7 +11,19 @@ class NPC : public Character {
  public:
   NPC() : Character(kRunMultiplier, kRagdollHover, false) {}
 
+  // Boarding and leaving vehicles.
+  bool EnterVehicle = false;                // board AICar once VehicleinTimestamp has passed
+  bool ExitVehicle = false;                 // leave once VehicleoutTimestamp has passed
+  platform::Ref<platform::Object> AICar;    // the vehicle to board
+  platform::Ref<platform::Object> PrevCar;  // our own car, left last; the companion's: the player's
+  bool ShouldReturnToVehicle = false;       // walk back to PrevCar and board it
+  bool AtDoor = false;                      // close enough to PrevCar's door to board
+  bool IsVehicleShoot = false;              // the companion rides on the shooting seat
+  int WhichWeaponAttack = 1;                // gun slot used when attacking
+  bool IsCompanion = false;                 // the player's companion
+
   void OnFrame() override;
+  void Reflect(platform::Reflector& reflector) override;
 
   static constexpr float kRunMultiplier = 2;
   static constexpr float kRagdollHover = 1.5f;  // m above the ground under the hips

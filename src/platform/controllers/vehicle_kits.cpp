@@ -323,6 +323,58 @@ Object& BuildTestHelicopter(World& world, Vec3 position, Quat rotation,
   return root;
 }
 
+Object& BuildTestWheelCar(World& world, Vec3 position, Quat rotation,
+                          const VehicleKitOptions& options) {
+  Object& root = MakeRoot(world, options, "TestWheelCar", position, rotation);
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.mass = 1100;
+  body.angularDrag = 0.3f;
+  body.interpolate = true;
+  AddSolidPart(world, root, "Body", {1.75f, 0.6f, 4.1f}, {0, 0.25f, 0}, Color(0.2f, 0.6f, 0.25f));
+  AddSolidPart(world, root, "Cabin", {1.45f, 0.5f, 1.9f}, {0, 0.8f, -0.25f},
+               Color(0.15f, 0.15f, 0.2f));
+  body.SetCenterOfMass({0, -0.15f, 0});
+  const float radius = 0.34f;
+  for (const WheelPlace& place : std::array<WheelPlace, 4>{{{"FL", {-0.8f, 0, 1.3f}},
+                                                            {"FR", {0.8f, 0, 1.3f}},
+                                                            {"RL", {-0.8f, 0, -1.25f}},
+                                                            {"RR", {0.8f, 0, -1.25f}}}}) {
+    WheelCollider& wheel = AddWheel(world, root, std::string("Wheel") + place.name, place.position,
+                                    radius, 0.22f, 36000, 4300);
+    wheel.sidewaysFriction.stiffness = 1.6f;
+    wheel.forceAppPointDistance = 0.2f;
+    AddWheelVisual(world, root, std::string("WheelMesh") + place.name, place.position, radius,
+                   0.24f);
+  }
+  return root;
+}
+
+Object& BuildTestBoatHull(World& world, Vec3 position, Quat rotation,
+                          const VehicleKitOptions& options) {
+  Object& root = MakeRoot(world, options, "TestBoat", position, rotation);
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.mass = 900;
+  body.drag = 0.4f;
+  body.angularDrag = 1.5f;
+  body.interpolate = true;
+  AddSolidPart(world, root, "Hull", {2.2f, 1.0f, 5.5f}, {}, Color(0.95f, 0.95f, 0.95f));
+  AddSolidPart(world, root, "Console", {1.0f, 0.7f, 0.8f}, {0, 0.85f, -0.4f},
+               Color(0.2f, 0.3f, 0.6f));
+  // Low and a little aft, so the hull sits on its keel and rides bow up.
+  body.SetCenterOfMass({0, -0.35f, -0.3f});
+  AeroplaneController& hull = root.AddComponent<AeroplaneController>();
+  hull.maxEnginePower = 9000;
+  hull.throttleChangeSpeed = 1.5f;
+  hull.liftCoefficient = 0;
+  hull.dragCoefficient = 20;
+  hull.controlSpeed = 8;
+  hull.lowSpeedYawFactor = 0.6f;
+  hull.yawEffect = 1.2f;
+  hull.rollEffect = 0;
+  hull.bankedTurnEffect = 0;
+  return root;
+}
+
 Object& BuildTestGround(World& world, float size, Vec3 top) {
   Object& ground = world.CreateObject("Ground");
   ground.transform.SetPosition(top);

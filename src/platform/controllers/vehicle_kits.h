@@ -49,6 +49,19 @@ Object& BuildTestAeroplane(World& world, Vec3 position, Quat rotation = {},
 Object& BuildTestHelicopter(World& world, Vec3 position, Quat rotation = {},
                             const VehicleKitOptions& options = {});
 
+// A four-wheel car body on wheel colliders with no controller, for game code that drives
+// the wheels itself: 1100 kg. Children: "Body", "Cabin", "WheelFL", "WheelFR", "WheelRL",
+// "WheelRR" (wheel colliders, front first) and "WheelMeshFL".. (visuals, left where they
+// were built: whoever drives the wheels places them).
+Object& BuildTestWheelCar(World& world, Vec3 position, Quat rotation = {},
+                          const VehicleKitOptions& options = {});
+
+// A motor boat's hull on the aeroplane controller (its Move drives and turns the hull;
+// the hull has no wings, so it never lifts): 900 kg, a box 2.2 × 1 × 5.5 m around the
+// origin. Nothing keeps it afloat: the game adds its own buoyancy.
+Object& BuildTestBoatHull(World& world, Vec3 position, Quat rotation = {},
+                          const VehicleKitOptions& options = {});
+
 // A flat static ground `size` metres square and 2 m thick whose top face is at `top` (its
 // centre), made of box colliders of at most 250 m. Drawn as a grey quad.
 Object& BuildTestGround(World& world, float size = 2000, Vec3 top = {});

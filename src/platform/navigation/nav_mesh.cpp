@@ -10,10 +10,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <string>
 #include <thread>
 #include <utility>
 
 #include "platform/math/mathf.h"
+#include "platform/navigation/detail/nav_mesh_detour.h"
 
 namespace roam::platform {
 namespace {
@@ -22,7 +25,6 @@ namespace {
 // whose flags are 0.
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxNodes = 32768;
-constexpr int kMaxPathPolygons = NavMesh::kMaxPathPolygons;
 constexpr int kMaxCorners = 512;
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "polygon references are 32-bit");
 
@@ -338,8 +340,13 @@ std::vector<TileData> BuildTiles(const Geometry& geometry, const TileGrid& grid,
   std::atomic<int> next{0};
   const auto work = [&] {
     for (int i = next.fetch_add(1); i < tileCount; i = next.fetch_add(1)) {
-      built[static_cast<std::size_t>(i)] =
-          BuildTile(geometry, grid, s, i % grid.width, i / grid.width);
+      TileData& tile = built[static_cast<std::size_t>(i)];
+      // An exception must not leave a helper thread (that would end the program).
+      try {
+        tile = BuildTile(geometry, grid, s, i % grid.width, i / grid.width);
+      } catch (const std::exception& e) {
+        tile.error = std::string("a tile failed to build: ") + e.what();
+      }
     }
   };
   std::vector<std::thread> pool;
@@ -388,6 +395,8 @@ float NavPath::Length() const {
 
 NavMesh::NavMesh() = default;
 NavMesh::~NavMesh() = default;
+NavMesh::NavMesh(NavMesh&& other) noexcept = default;
+NavMesh& NavMesh::operator=(NavMesh&& other) noexcept = default;
 
 void NavMesh::Clear() {
   detour_.reset();
@@ -404,11 +413,11 @@ int NavMesh::TileCount() const {
 int NavMesh::PolygonCount() const {
   return polygons_;
 }
-dtNavMeshQuery* NavMesh::Query() const {
-  return detour_ ? detour_->query : nullptr;
+dtNavMeshQuery* detail::NavMeshDetour::Query(const NavMesh& mesh) {
+  return mesh.detour_ ? mesh.detour_->query : nullptr;
 }
-const dtQueryFilter* NavMesh::Filter() const {
-  return detour_ ? &detour_->filter : nullptr;
+const dtQueryFilter* detail::NavMeshDetour::Filter(const NavMesh& mesh) {
+  return mesh.detour_ ? &mesh.detour_->filter : nullptr;
 }
 
 bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
@@ -418,6 +427,20 @@ bool NavMesh::Build(const std::vector<Vec3>& vertices, const std::vector<int>& i
   NavMeshBuildReport& report = reportOut ? *reportOut : local;
   report = {};
   Clear();
+  try {
+    return BuildMesh(vertices, indices, settings, report, started);
+  } catch (const std::exception& e) {
+    Clear();
+    report.error = std::string("the build failed: ") + e.what();
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return false;
+  }
+}
+
+bool NavMesh::BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                        const NavMeshBuildSettings& settings, NavMeshBuildReport& report,
+                        std::chrono::steady_clock::time_point started) {
   settings_ = settings;
   NavMeshBuildSettings& s = settings_;
   if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || !(s.agentHeight > 0) ||

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,11 +8,11 @@
 
 #include "platform/math/vec3.h"
 
-class dtNavMesh;
-class dtNavMeshQuery;
-class dtQueryFilter;
-
 namespace roam::platform {
+
+namespace detail {
+struct NavMeshDetour;
+}
 
 // How the walkable surface is found. Distances are metres, the slope degrees. The agent
 // values describe the people who walk the mesh: it keeps `agentRadius` away from walls,
@@ -83,17 +84,21 @@ struct NavMeshHit {
 };
 
 // A navigation mesh built from triangles with Recast and queried with Detour, tiled so that
-// a kilometre-wide world builds in reasonable time. Game-thread only.
+// a kilometre-wide world builds in reasonable time. One mesh is used by one thread at a
+// time: a mesh may be built on a worker and then handed (moved) to the game thread.
 class NavMesh {
  public:
   NavMesh();
   ~NavMesh();
   NavMesh(const NavMesh&) = delete;
   NavMesh& operator=(const NavMesh&) = delete;
+  NavMesh(NavMesh&& other) noexcept;
+  NavMesh& operator=(NavMesh&& other) noexcept;
 
   // Replaces the mesh with one built from the triangles (three indices each). Returns
-  // false with `report.error` set when the build failed; an input with nothing walkable
-  // gives an empty mesh (HasMesh() false) and returns true.
+  // false with `report.error` set when the build failed (an exception inside the build,
+  // such as running out of memory for a vast world, counts as a failure); an input with
+  // nothing walkable gives an empty mesh (HasMesh() false) and returns true.
   bool Build(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
              const NavMeshBuildSettings& settings, NavMeshBuildReport* report = nullptr);
   void Clear();
@@ -112,9 +117,6 @@ class NavMesh {
   // of the mesh stops it first; `hit` is where it stopped (or `to`), with the edge normal.
   bool Raycast(Vec3 from, Vec3 to, NavMeshHit& hit) const;
 
-  // Detour objects for the agents' corridors (null without a mesh).
-  dtNavMeshQuery* Query() const;
-  const dtQueryFilter* Filter() const;
   // The box around a point searched when a position is put onto the mesh.
   static constexpr float kSnapHorizontal = 2.0f;
   static constexpr float kSnapVertical = 4.0f;
@@ -127,7 +129,11 @@ class NavMesh {
   float PolygonHeight(std::uint32_t polygon, Vec3 point, float fallback) const;
 
  private:
+  friend struct detail::NavMeshDetour;
   struct Detour;
+  bool BuildMesh(const std::vector<Vec3>& vertices, const std::vector<int>& indices,
+                 const NavMeshBuildSettings& settings, NavMeshBuildReport& report,
+                 std::chrono::steady_clock::time_point started);
   std::unique_ptr<Detour> detour_;
   NavMeshBuildSettings settings_;
   int tiles_ = 0;

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/math/mathf.h"
+#include "platform/navigation/detail/nav_mesh_detour.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -203,8 +204,9 @@ void NavMeshAgent::RefreshCorners(NavMesh& mesh) {
   float vertices[kMaxCorners * 3];
   unsigned char flags[kMaxCorners];
   dtPolyRef polygons[kMaxCorners];
-  const int count =
-      s.corridor.findCorners(vertices, flags, polygons, kMaxCorners, mesh.Query(), mesh.Filter());
+  const int count = s.corridor.findCorners(vertices, flags, polygons, kMaxCorners,
+                                           detail::NavMeshDetour::Query(mesh),
+                                           detail::NavMeshDetour::Filter(mesh));
   for (int i = 0; i < count; ++i) {
     s.corners.push_back({vertices[i * 3], vertices[i * 3 + 1], vertices[i * 3 + 2]});
   }
@@ -334,7 +336,8 @@ void NavMeshAgent::Step(NavMesh& mesh, float dt) {
   if (step != Vec3::Zero()) {
     // The corridor keeps the move on the surface, sliding along walls it would cross.
     const Vec3 target = s.position + step;
-    if (s.corridor.movePosition(&target.x, mesh.Query(), mesh.Filter())) {
+    if (s.corridor.movePosition(&target.x, detail::NavMeshDetour::Query(mesh),
+                                detail::NavMeshDetour::Filter(mesh))) {
       const float* p = s.corridor.getPos();
       s.position = {p[0], p[1], p[2]};
     }

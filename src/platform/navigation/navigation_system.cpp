@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,33 +24,78 @@ void NavigationSystem::SetGeometrySource(NavGeometrySource source) {
   buildDue_ = true;
 }
 
-void NavigationSystem::CollectStaticColliders(std::vector<Vec3>& vertices,
-                                              std::vector<int>& indices) {
-  if (const auto* physics = world_.FindService<PhysicsWorld>()) {
+void NavigationSystem::CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices) {
+  if (source_) {
+    source_(vertices, indices);
+  } else if (const auto* physics = world_.FindService<PhysicsWorld>()) {
     physics->CollectStaticTriangles(vertices, indices, layerMask_);
   }
+}
+
+void NavigationSystem::RequestBuild() {
+  buildDue_ = false;
+  std::vector<Vec3> vertices;
+  std::vector<int> indices;
+  CollectGeometry(vertices, indices);
+  // A build already under way is superseded: its result is dropped with its last owner.
+  auto result = std::make_shared<BuildResult>();
+  result_ = result;
+  deliverAt_ = world_.clock().unscaledTime + std::max(0.0f, deliveryDelay);
+  building_ = world_.GetService<JobPool>().Schedule(
+      [result, vertices = std::move(vertices), indices = std::move(indices), settings = settings_] {
+        result->ok = result->mesh.Build(vertices, indices, settings, &result->report);
+      });
+}
+
+void NavigationSystem::CollectFinishedBuild() {
+  if (!building_) return;
+  // Waits for the worker if it is not done by now.
+  world_.GetService<JobPool>().Complete(building_);
+  building_ = {};
+  const std::shared_ptr<BuildResult> result = std::move(result_);
+  if (!result->ok && result->report.error.empty()) result->report.error = "the build task failed";
+  Install(std::move(result->mesh), result->report, result->ok);
+  // Colliders that join the physics world only when they start may be missing from the
+  // first build after a load: an empty result is tried again for a few frames.
+  if (lastBuild_.triangles == 0 && emptyRetries_ > 0) {
+    --emptyRetries_;
+    buildDue_ = true;
+  } else {
+    emptyRetries_ = 0;
+  }
+}
+
+void NavigationSystem::FinishBuild() {
+  CollectFinishedBuild();
 }
 
 bool NavigationSystem::Rebuild() {
   std::vector<Vec3> vertices;
   std::vector<int> indices;
-  if (source_) {
-    source_(vertices, indices);
-  } else {
-    CollectStaticColliders(vertices, indices);
-  }
+  CollectGeometry(vertices, indices);
   return BuildFrom(vertices, indices);
 }
 
 bool NavigationSystem::BuildFrom(const std::vector<Vec3>& vertices,
                                  const std::vector<int>& indices) {
   buildDue_ = false;
-  ++version_;
-  const bool ok = mesh_.Build(vertices, indices, settings_, &lastBuild_);
+  building_ = {};
+  result_.reset();
+  NavMesh mesh;
+  NavMeshBuildReport report;
+  const bool ok = mesh.Build(vertices, indices, settings_, &report);
+  return Install(std::move(mesh), report, ok);
+}
+
+bool NavigationSystem::Install(NavMesh mesh, const NavMeshBuildReport& report, bool ok) {
+  lastBuild_ = report;
   if (!ok) {
+    // The mesh there is stays: a failed rebuild takes nothing away.
     world_.log().Error("navigation mesh not built: " + lastBuild_.error);
     return false;
   }
+  mesh_ = std::move(mesh);
+  ++version_;
   if (lastBuild_.triangles > 0) {
     char line[160];
     std::snprintf(
@@ -65,7 +111,7 @@ bool NavigationSystem::BuildFrom(const std::vector<Vec3>& vertices,
 }
 
 void NavigationSystem::EnsureBuilt() {
-  if (buildDue_) Rebuild();
+  if (buildDue_ && !building_) RequestBuild();
 }
 
 bool NavigationSystem::HasMesh() {
@@ -94,11 +140,13 @@ void NavigationSystem::SceneLoaded() {
   // A scene without agents may never ask for a path: build on the first query instead of
   // making every load pay for it.
   if (world_.FindComponents<NavMeshAgent>().empty()) return;
-  Rebuild();
-  emptyRetries_ = lastBuild_.triangles == 0 ? kEmptyRetryFrames : 0;
+  emptyRetries_ = kEmptyRetryFrames;
+  RequestBuild();
 }
 
 void NavigationSystem::SceneUnloading() {
+  building_ = {};
+  result_.reset();
   mesh_.Clear();
   ++version_;
   buildDue_ = true;
@@ -106,10 +154,8 @@ void NavigationSystem::SceneUnloading() {
 }
 
 void NavigationSystem::AfterInput() {
-  if (emptyRetries_ <= 0) return;
-  --emptyRetries_;
-  if (lastBuild_.triangles == 0 && !buildDue_) Rebuild();
-  if (lastBuild_.triangles > 0) emptyRetries_ = 0;
+  if (building_ && world_.clock().unscaledTime >= deliverAt_) CollectFinishedBuild();
+  if (emptyRetries_ > 0 && buildDue_ && !building_) RequestBuild();
 }
 
 }  // namespace roam::platform

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "platform/jobs/job_pool.h"
 #include "platform/math/vec3.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/scene/service.h"
@@ -17,12 +19,22 @@ using NavGeometrySource =
     std::function<void(std::vector<Vec3>& vertices, std::vector<int>& indices)>;
 
 // The world's navigation mesh. It is built from the static colliders' triangles when a
-// scene has loaded, again on Rebuild(), and on first use when nothing built it yet.
+// scene with agents has loaded, and on first use when nothing built it yet. Those builds
+// run on the job pool: the triangles are gathered on the game thread, Recast and Detour
+// work on a worker, and the finished mesh takes the old one's place at the start of the
+// first frame `deliveryDelay` unscaled seconds after the request (or when FinishBuild()
+// is called), waiting for the worker then only if it is still busy. Delivering at a fixed
+// frame keeps runs repeatable however fast the worker is. Until then queries answer from
+// the mesh there is (none after a load: no path, agents stand and wait), so neither a
+// load nor a first query stalls a frame on the build.
 // Agents (NavMeshAgent) and game code ask it for paths. Game-thread only.
 class NavigationSystem : public Service {
  public:
   explicit NavigationSystem(World& world);
   ~NavigationSystem() override;
+
+  // Long enough for a town-sized world's build to be done by then (35–60 ms).
+  float deliveryDelay = 0.25f;
 
   // Settings for the next build.
   NavMeshBuildSettings& BuildSettings() { return settings_; }
@@ -32,12 +44,21 @@ class NavigationSystem : public Service {
   // static colliders. Takes effect at the next build.
   void SetGeometrySource(NavGeometrySource source);
 
-  // Builds now from the geometry source; false when the build failed (logged).
+  // Gathers the triangles from the geometry source now and builds from them on a worker,
+  // replacing a build under way.
+  void RequestBuild();
+  // A requested build is not in place yet.
+  bool IsBuilding() const { return static_cast<bool>(building_); }
+  // Puts the build under way in place now, waiting for the worker if need be.
+  void FinishBuild();
+  // Builds now, on this thread, from the geometry source; false when the build failed
+  // (logged). For tools and tests; it replaces a build under way.
   bool Rebuild();
   // Builds now from the given triangles, for tools and tests.
   bool BuildFrom(const std::vector<Vec3>& vertices, const std::vector<int>& indices);
   const NavMeshBuildReport& LastBuild() const { return lastBuild_; }
-  // Rises on every build and every scene change, so agents know their polygons are stale.
+  // Rises whenever a mesh is put in place and on every scene change, so agents know their
+  // polygons are stale.
   std::uint64_t Version() const { return version_; }
 
   bool HasMesh();
@@ -53,11 +74,24 @@ class NavigationSystem : public Service {
   void AfterInput() override;
 
  private:
-  void CollectStaticColliders(std::vector<Vec3>& vertices, std::vector<int>& indices);
+  // What a worker's build hands back.
+  struct BuildResult {
+    NavMesh mesh;
+    NavMeshBuildReport report;
+    bool ok = false;
+  };
+
+  void CollectGeometry(std::vector<Vec3>& vertices, std::vector<int>& indices);
   void EnsureBuilt();
+  // Puts the build under way in place, waiting for the worker if need be.
+  void CollectFinishedBuild();
+  bool Install(NavMesh mesh, const NavMeshBuildReport& report, bool ok);
 
   World& world_;
   NavMesh mesh_;
+  JobHandle building_;
+  std::shared_ptr<BuildResult> result_;
+  double deliverAt_ = 0;  // unscaled time
   NavMeshBuildSettings settings_;
   NavMeshBuildReport lastBuild_;
   NavGeometrySource source_;

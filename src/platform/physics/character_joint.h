@@ -18,11 +18,12 @@ struct JointRecord;
 // up to `swing1Limit`, and about the third axis up to `swing2Limit`; degrees). The
 // connected body's side of the joint is taken where it is when the joint is connected.
 //
-// A joint without a connected body holds nothing (it is not fixed to the world): clearing
-// `connectedBody` releases the body at once, as when a trailer is unhitched, and setting
-// it again connects at the bodies' poses of that moment. The connected pair does not
-// collide. With `enableProjection`, a body pulled further apart than
-// `projectionDistance` is put back onto the anchor after the step.
+// A joint without a connected body holds its body to the world: the anchor stays at the
+// world point where it was when the joint took hold (a rope's fixed end). Changing
+// `connectedBody` (to another body or to none) takes hold again at the poses of that
+// moment; to let a body go, disable or remove the joint, as a trailer does when it is
+// unhitched. The connected pair does not collide. With `enableProjection`, a body pulled
+// further apart than `projectionDistance` is put back onto the anchor after the step.
 class CharacterJoint : public Component {
   ROAM_COMPONENT(CharacterJoint)
  public:
@@ -40,7 +41,7 @@ class CharacterJoint : public Component {
   bool enableProjection = false;
   float projectionDistance = 0.1f;
 
-  // True while the joint holds two bodies in the simulation.
+  // True while the joint holds its body (to the connected one or to the world).
   bool IsConnected() const;
 
   void Reflect(Reflector& reflector) override;

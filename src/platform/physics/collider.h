@@ -23,6 +23,10 @@ struct ShapeDesc;
 //
 // A trigger collider stops nothing: it reports OnTriggerEnter/Stay/Leave while it overlaps
 // another collider (exact shapes, not bounding boxes), to the components of both sides.
+// As in common engines, a pair reports only when one side has a rigid body (a kinematic
+// one will do): a static collider moved by its transform into a static trigger, or a
+// static trigger moved over a static collider, reports nothing, and the physics logs that
+// once per moved collider.
 // Disabling a collider, or removing its object, ends its contacts with End/Leave callbacks.
 //
 // Sizes are in the object's local space and scale with it. Every public field may change

@@ -247,4 +247,45 @@ void PhysicsScene::DeliverOne(const ContactEvent& event) {
   }
 }
 
+void PhysicsScene::WarnUnreportedTriggerOverlap(ColliderRecord& record) {
+  if (record.warnedUnreported || record.body || !record.object || !record.inWorld) return;
+  // Candidates by bounds, then an exact test: only a true overlap is worth a warning.
+  struct Candidates : btBroadphaseAabbCallback {
+    std::vector<const ColliderRecord*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (object->getUserIndex() == static_cast<int>(ObjectKind::Collider)) {
+        found.push_back(static_cast<const ColliderRecord*>(object->getUserPointer()));
+      }
+      return true;
+    }
+  } candidates;
+  struct Overlap : btCollisionWorld::ContactResultCallback {
+    bool touching = false;
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper*, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+      if (point.getDistance() < 0) touching = true;
+      return 0;
+    }
+  };
+  btVector3 min, max;
+  record.object->getCollisionShape()->getAabb(record.object->getWorldTransform(), min, max);
+  broadphase_->aabbTest(min, max, candidates);
+  for (const ColliderRecord* other : candidates.found) {
+    if (other == &record || other->body || !other->object || !(record.trigger || other->trigger))
+      continue;
+    if (!((layerMasks[static_cast<std::size_t>(record.layer)] >> other->layer) & 1u)) continue;
+    Overlap overlap;
+    dynamics_->contactPairTest(record.object.get(), other->object.get(), overlap);
+    if (!overlap.touching) continue;
+    record.warnedUnreported = true;
+    world_->log().Warning("Physics: '" + record.collider->object().name + "' was moved into '" +
+                          other->collider->object().name +
+                          "' with no rigid body on either side, so no trigger events are "
+                          "reported; a kinematic rigid body on the moving object makes them "
+                          "count");
+    return;
+  }
+}
+
 }  // namespace roam::platform::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/math/mathf.h"
 #include "platform/physics/character_joint.h"
@@ -549,6 +550,7 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   } else {
     dynamics_->updateSingleAabb(record.object.get());
   }
+  if (wasPlaced) WarnUnreportedTriggerOverlap(record);
   if (!record.trigger) {
     btVector3 min, max;
     record.object->getCollisionShape()->getAabb(frame, min, max);
@@ -1064,7 +1066,7 @@ void PhysicsScene::SyncJoints() {
                          !(joint.anchor == record.anchor) || !(joint.axis == record.axis) ||
                          !(joint.swingAxis == record.swingAxis) || limits != record.limits;
     if (record.constraint && changed) ReleaseJoint(record);
-    if (record.constraint || !a || !b || !a->body || !b->body) continue;
+    if (record.constraint || !a || !a->body || (b && !b->body)) continue;
 
     record.anchor = joint.anchor;
     record.axis = joint.axis;
@@ -1085,10 +1087,13 @@ void PhysicsScene::SyncJoints() {
     const Vec3 scaleA = a->rb->object().transform.LossyScale();
     const btTransform frameA(basis, ToBt(Scale(scaleA, joint.anchor)) - ToBt(a->com));
     const btTransform world = a->body->getWorldTransform() * frameA;
-    const btTransform frameB = b->body->getWorldTransform().inverse() * world;
+    // Without a connected body the other side is the world, at the anchor's place now.
+    const btTransform frameB = b ? b->body->getWorldTransform().inverse() * world : world;
     record.pivotInB = frameB.getOrigin();
-    auto constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, frameA,
-                                                                       frameB, RO_XYZ);
+    auto constraint =
+        b ? std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, *b->body, frameA, frameB,
+                                                             RO_XYZ)
+          : std::make_unique<btGeneric6DofSpring2Constraint>(*a->body, frameA, RO_XYZ);
     constraint->setLinearLowerLimit(btVector3(0, 0, 0));
     constraint->setLinearUpperLimit(btVector3(0, 0, 0));
     const float low = std::min(limits[0], limits[1]) * kDeg2Rad;
@@ -1102,7 +1107,7 @@ void PhysicsScene::SyncJoints() {
     record.bodyA = a;
     record.bodyB = b;
     if (!a->kinematic) a->body->activate(true);
-    if (!b->kinematic) b->body->activate(true);
+    if (b && !b->kinematic) b->body->activate(true);
   }
 }
 
@@ -1113,9 +1118,9 @@ void PhysicsScene::ProjectJoints() {
     const CharacterJoint& joint = *record.joint;
     if (!joint.enableProjection || record.bodyA->kinematic) continue;
     btRigidBody& a = *record.bodyA->body;
-    btRigidBody& b = *record.bodyB->body;
+    btRigidBody* b = record.bodyB ? record.bodyB->body.get() : nullptr;
     const btVector3 pa = a.getWorldTransform() * record.constraint->getFrameOffsetA().getOrigin();
-    const btVector3 pb = b.getWorldTransform() * record.pivotInB;
+    const btVector3 pb = b ? b->getWorldTransform() * record.pivotInB : record.pivotInB;
     const btVector3 gap = pb - pa;
     const float distance = static_cast<float>(gap.length());
     if (distance <= joint.projectionDistance || !(distance > 0)) continue;
@@ -1125,8 +1130,8 @@ void PhysicsScene::ProjectJoints() {
     a.setWorldTransform(moved);
     a.setInterpolationWorldTransform(moved);
     const btVector3 direction = gap / distance;
-    const btVector3 relative = a.getVelocityInLocalPoint(pa - a.getCenterOfMassPosition()) -
-                               b.getVelocityInLocalPoint(pb - b.getCenterOfMassPosition());
+    btVector3 relative = a.getVelocityInLocalPoint(pa - a.getCenterOfMassPosition());
+    if (b) relative -= b->getVelocityInLocalPoint(pb - b->getCenterOfMassPosition());
     const float away = static_cast<float>(-relative.dot(direction));
     if (away > 0) a.setLinearVelocity(a.getLinearVelocity() + direction * away);
   }

@@ -6,7 +6,9 @@ class World;
 
 namespace roam::demo {
 
-// Where the player comes in: the "PlayerStart" marker, facing north over open ground.
+// The camera rig (tagged "MainCamera", made first so its camera is the main one) and the
+// player (tagged "Player") standing at the "PlayerStart" marker, facing north over open
+// ground.
 void BuildCharacters(platform::World& world);
 
 }  // namespace roam::demo

@@ -3,7 +3,9 @@
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
+#include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -39,8 +41,10 @@ void BuildDemoWorld(World& world) {
   BuildRoads(world);
   BuildBuildings(world);
   BuildStunts(world);
-  BuildVehicles(world);
+  BuildInterface(world);
   BuildCharacters(world);
+  BuildVehicles(world);
+  BuildPickups(world);
 }
 
 }  // namespace demo

@@ -11,8 +11,8 @@ platform::WorldDefinition DemoWorld();
 namespace demo {
 
 // Builds the island scene. Each area of the world builds in its own file, in this order:
-// navigation settings, terrain and sea, roads and routes, buildings, stunts, vehicles,
-// characters.
+// navigation settings, terrain and sea, roads and routes, buildings, stunts, the screen
+// interface, characters, vehicles, pickups.
 void BuildDemoWorld(platform::World& world);
 
 }  // namespace demo

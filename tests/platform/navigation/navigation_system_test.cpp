@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "navigation_fixture.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -173,7 +175,7 @@ TEST_F(NavigationTest, MalformedOrEmptyGeometryGivesNoMesh) {
   EXPECT_TRUE(world.log().Contains("skipped 2 malformed triangles"));
 }
 
-TEST_F(NavigationTest, BuiltWhenTheSceneLoadsAndOnRebuild) {
+TEST_F(NavigationTest, BuiltOffTheGameThreadWhenTheSceneLoadsWhileAgentsWait) {
   auto& navigation = world.GetService<NavigationSystem>();
   TestGeometry geometry = FloorWithWall();
   int collected = 0;
@@ -183,23 +185,77 @@ TEST_F(NavigationTest, BuiltWhenTheSceneLoadsAndOnRebuild) {
     indices = geometry.indices;
   });
   // A scene with nobody to walk it leaves the build to the first query.
-  world.SetScenes(
-      {{"bare", [](World&) {}},
-       {"ground", [](World& w) { w.CreateObject("Walker").AddComponent<NavMeshAgent>(); }}});
+  world.SetScenes({{"bare", [](World&) {}}, {"ground", [](World& w) {
+                                               Object& walker = w.CreateObject("Walker");
+                                               walker.transform.SetPosition({-5, 0, 0});
+                                               walker.AddComponent<NavMeshAgent>();
+                                             }}});
   ASSERT_TRUE(world.LoadSceneNow(0));
   EXPECT_EQ(collected, 0);
+  EXPECT_FALSE(navigation.IsBuilding());
   ASSERT_TRUE(world.LoadSceneNow(1));
+  EXPECT_EQ(collected, 1);
+
+  // The build runs on a worker and is put in place at the first frame a quarter of a
+  // second on, however quick the worker was: queries meanwhile answer at once from no
+  // mesh, and the agent keeps its destination and stands.
+  auto& agent = *world.Find("Walker")->GetComponent<NavMeshAgent>();
+  EXPECT_FALSE(agent.SetDestination({5, 0, 0}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is long done
+  for (int frame = 0; frame < 12; ++frame) {
+    world.Frame(0.02f);
+    ASSERT_TRUE(navigation.IsBuilding());
+    EXPECT_FALSE(navigation.HasMesh());
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_EQ(agent.transform().Position().x, -5);
+  }
+  world.Frame(0.02f);
+  ASSERT_FALSE(navigation.IsBuilding());
   EXPECT_EQ(collected, 1);
   EXPECT_TRUE(navigation.HasMesh());
   EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);
+  // Delivered: the agent takes up its destination and sets off round the wall.
+  RunFrames(5);
+  EXPECT_TRUE(agent.IsOnNavMesh());
+  EXPECT_TRUE(agent.HasPath());
+  EXPECT_GT(Distance(agent.transform().Position(), {-5, 0, 0}), 0.05f);
 
   // The wall grows across the whole floor; a rebuild sees it and the far side is cut off.
+  // The mesh there is answers until the new one is in place.
   geometry.Box({-0.25f, 0, -20}, {0.25f, 2, 20});
   const auto before = navigation.Version();
-  ASSERT_TRUE(navigation.Rebuild());
+  navigation.RequestBuild();
   EXPECT_EQ(collected, 2);
+  EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);
+  navigation.FinishBuild();
   EXPECT_GT(navigation.Version(), before);
   EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Partial);
+  // Built at once on this thread for tools.
+  ASSERT_TRUE(navigation.Rebuild());
+  EXPECT_EQ(collected, 3);
+}
+
+// A failure inside a build on a worker is logged and leaves the mesh there is; a vertex
+// placed absurdly far away (a tile grid too large to hold) once ended the program.
+TEST_F(NavigationTest, AFailedBuildIsLoggedAndKeepsTheMeshThereIs) {
+  auto& navigation = Navigation(FloorWithWall());
+  TestGeometry far = FloorWithWall();
+  far.vertices.push_back({-4e10f, 0, -4e10f});
+  far.vertices.push_back({4e10f, 0, 4e10f});
+  far.vertices.push_back({4e10f, 0, -4e10f});
+  const int n = static_cast<int>(far.vertices.size());
+  far.indices.insert(far.indices.end(), {n - 3, n - 2, n - 1});
+  navigation.SetGeometrySource([&](std::vector<Vec3>& vertices, std::vector<int>& indices) {
+    vertices = far.vertices;
+    indices = far.indices;
+  });
+  const auto version = navigation.Version();
+  navigation.RequestBuild();
+  navigation.FinishBuild();
+  EXPECT_FALSE(navigation.LastBuild().error.empty());
+  EXPECT_TRUE(world.log().Contains("navigation mesh not built: the build failed"));
+  EXPECT_EQ(navigation.Version(), version);
+  EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);
 }
 
 TEST_F(NavigationTest, DefaultGeometryIsTheStaticColliders) {
@@ -213,6 +269,8 @@ TEST_F(NavigationTest, DefaultGeometryIsTheStaticColliders) {
                     }}});
   ASSERT_TRUE(world.LoadSceneNow(0));
   auto& navigation = world.GetService<NavigationSystem>();
+  EXPECT_FALSE(navigation.HasMesh());  // the first query starts the build
+  navigation.FinishBuild();
   ASSERT_TRUE(navigation.HasMesh());
   const NavPath path = navigation.FindPath({-5, 0, 0}, {5, 0, 0});
   ASSERT_EQ(path.status, NavPathStatus::Complete);

@@ -9,7 +9,7 @@ namespace {
 
 using testing::PhysicsFixture;
 
-TEST(PhysicsJointTest, HoldsTwoBodiesUnderAPullAndReleasesWhenCleared) {
+TEST(PhysicsJointTest, HoldsTwoBodiesUnderAPullAndLetsGoWhenRemoved) {
   PhysicsFixture f;
   // A heavy car and a trailer 3 m behind it, hitched at the point between them.
   RigidBody& car = f.DynamicBox("Car", Vec3(0, 0, 0), Vec3(2, 1, 4), 1500);
@@ -36,8 +36,9 @@ TEST(PhysicsJointTest, HoldsTwoBodiesUnderAPullAndReleasesWhenCleared) {
   EXPECT_NEAR(car.Velocity().z, 6000.0f * 2 / 2000, 0.2f);
   EXPECT_NEAR(trailer.Velocity().z, car.Velocity().z, 0.1f);
 
-  // Unhitched: the car goes on pulling, the trailer rolls on at the speed it had.
-  hitch.connectedBody = nullptr;
+  // Unhitched (the joint disabled): the car goes on pulling, the trailer rolls on at the
+  // speed it had.
+  hitch.SetEnabled(false);
   const float trailerSpeed = trailer.Velocity().z;
   for (int i = 0; i < 50; ++i) {
     car.AddForce(Vec3(0, 0, 6000));
@@ -48,8 +49,9 @@ TEST(PhysicsJointTest, HoldsTwoBodiesUnderAPullAndReleasesWhenCleared) {
   EXPECT_GT(car.transform().Position().z - trailer.transform().Position().z, 6);
 
   // Hitched again where they are now: held at that distance.
-  hitch.connectedBody = &car;
+  hitch.SetEnabled(true);
   f.world.Frame(0.02f);
+  EXPECT_TRUE(hitch.IsConnected());
   const float gap = car.transform().Position().z - trailer.transform().Position().z;
   for (int i = 0; i < 50; ++i) {
     car.AddForce(Vec3(0, 0, 6000));
@@ -76,6 +78,45 @@ TEST(PhysicsJointTest, TwistLimitsBoundTheTurnAboutTheAxis) {
   const float roll = arm.transform().EulerAngles().z;
   EXPECT_NEAR(roll, 30, 3);
   EXPECT_NEAR(Distance(arm.transform().TransformPoint(joint.anchor), Vec3(0, 0, 0.5f)), 0, 0.02f);
+}
+
+// A rope's fixed end: a joint with no connected body holds its body's anchor to the world
+// point where it took hold, while the body swings about it; clearing the connected body of
+// a hitched joint anchors it to the world where it is at that moment.
+TEST(PhysicsJointTest, AJointWithoutAConnectedBodyHoldsItsBodyToTheWorld) {
+  PhysicsFixture f;
+  RigidBody& weight = f.DynamicBox("Weight", Vec3(0, 5, 0), Vec3(0.4f, 0.4f, 0.4f), 20);
+  auto& rope = weight.object().AddComponent<CharacterJoint>();
+  rope.anchor = Vec3(-1.5f, 0, 0);  // 1.5 m to the side: the weight swings down from there
+  rope.swing1Limit = rope.swing2Limit = 85;
+  rope.lowTwistLimit = -180;
+  rope.highTwistLimit = 180;
+  const Vec3 fixedEnd(-1.5f, 5, 0);
+  float lowest = 5;
+  for (int i = 0; i < 100; ++i) {
+    f.world.Frame(0.02f);
+    ASSERT_TRUE(rope.IsConnected());
+    ASSERT_LT(Distance(weight.transform().TransformPoint(rope.anchor), fixedEnd), 0.06f)
+        << "step " << i;
+    lowest = std::min(lowest, weight.transform().Position().y);
+  }
+  EXPECT_LT(lowest, 4.0f);  // it swung, it did not hang still
+
+  // Hitched to a body, then let go of it: the anchor holds where it is now.
+  RigidBody& cart = f.DynamicBox("Cart", Vec3(10, 5, 0), Vec3(1, 1, 1), 5);
+  cart.useGravity = false;
+  auto& hitch = cart.object().AddComponent<CharacterJoint>();
+  hitch.anchor = Vec3(0, 0, 1);
+  hitch.connectedBody = &weight;
+  f.world.Frame(0.02f);
+  hitch.connectedBody = nullptr;
+  cart.SetVelocity(Vec3(0, 0, 3));
+  f.world.Frame(0.02f);
+  const Vec3 heldAt = cart.transform().TransformPoint(hitch.anchor);
+  f.Run(1);
+  EXPECT_TRUE(hitch.IsConnected());
+  EXPECT_LT(Distance(cart.transform().TransformPoint(hitch.anchor), heldAt), 0.03f);
+  EXPECT_LT(Distance(heldAt, Vec3(10, 5, 1)), 0.1f);
 }
 
 }  // namespace

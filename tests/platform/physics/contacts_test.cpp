@@ -198,6 +198,48 @@ TEST(PhysicsTriggerTest, ATriggerOnAKinematicBodyMeetsStaticColliders) {
   EXPECT_EQ(log.entered.front(), "Wall");
 }
 
+// One side of a trigger pair needs a rigid body: colliders without one, moved by their
+// transforms through each other, report nothing, and the physics says so once per moved
+// collider (either the solid or the trigger may be the one that moves).
+TEST(PhysicsTriggerTest, StaticCollidersMovedThroughAStaticTriggerReportNothingAndSaySoOnce) {
+  for (const bool moveTheTrigger : {false, true}) {
+    SCOPED_TRACE(moveTheTrigger ? "trigger moved" : "solid moved");
+    PhysicsFixture f;
+    Object& zone = f.StaticBox("Zone", Vec3(0, 0, 0), Vec3(1, 1, 1));
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto& zoneLog = zone.AddComponent<ContactLog>();
+    Object& crate = f.StaticBox("Crate", Vec3(-3, 0, 0), Vec3(0.5f, 0.5f, 0.5f));
+    auto& crateLog = crate.AddComponent<ContactLog>();
+    Object& moved = moveTheTrigger ? zone : crate;
+    const float from = moveTheTrigger ? 3.0f : -3.0f;
+    const float way = moveTheTrigger ? -0.1f : 0.1f;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i <= 60; ++i) {
+        moved.transform.SetPosition(Vec3(from + way * static_cast<float>(i), 0, 0));
+        f.world.Frame(0.02f);
+      }
+    }
+    EXPECT_EQ(zoneLog.enters + crateLog.enters, 0);
+    int warnings = 0;
+    for (const std::string& line : f.world.log().Lines()) {
+      if (line.find("no trigger events are reported") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(f.world.log().Contains("'" + moved.name + "' was moved into"));
+
+    // A kinematic body on the moving side makes the pair count, with nothing logged.
+    f.world.log().Clear();
+    moved.AddComponent<RigidBody>().isKinematic = true;
+    for (int i = 0; i <= 60; ++i) {
+      moved.transform.SetPosition(Vec3(from + way * static_cast<float>(i), 0, 0));
+      f.world.Frame(0.02f);
+    }
+    EXPECT_EQ(zoneLog.enters, 1);
+    EXPECT_EQ(crateLog.enters, 1);
+    EXPECT_FALSE(f.world.log().Contains("no trigger events are reported"));
+  }
+}
+
 TEST(PhysicsMaterialTest, InstanceNameIsTheMaterialNameWithInstance) {
   PhysicsFixture f;
   Object& ground = f.Ground();

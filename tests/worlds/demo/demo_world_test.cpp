@@ -10,6 +10,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/camera.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_terrain.h"
 
@@ -19,13 +21,16 @@ namespace {
 using namespace roam::platform;
 using namespace roam::demo;
 
-// What a ray straight down from high above (x, z) meets first, triggers aside.
+// The static ground a ray straight down from high above (x, z) meets first (triggers and
+// moving bodies, such as the player standing there, aside).
 RaycastHit Ground(World& world, float x, float z) {
-  RaycastHit hit;
-  EXPECT_TRUE(PhysicsWorld::Of(world).Raycast(Vec3(x, 100, z), Vec3::Down(), hit, 200,
-                                              kDefaultRaycastLayers, QueryTriggers::Ignore))
-      << "no ground under (" << x << ", " << z << ")";
-  return hit;
+  for (const RaycastHit& hit :
+       PhysicsWorld::Of(world).RaycastAll(Vec3(x, 100, z), Vec3::Down(), 200,
+                                          kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+    if (!hit.rigidBody) return hit;
+  }
+  ADD_FAILURE() << "no ground under (" << x << ", " << z << ")";
+  return {};
 }
 
 bool InWater(World& world, Vec3 point) {
@@ -133,6 +138,8 @@ TEST_F(DemoWorld, TheWallMeetsAVehicleFromThirtyMetresDownFortyMetresOfFreeRoad)
 
 TEST_F(DemoWorld, RoutesRunOnTheRoadsAndConnectOverTheWalkableMesh) {
   NavigationSystem& navigation = world->GetService<NavigationSystem>();
+  navigation.HasMesh();  // the first query starts the build on a worker
+  navigation.FinishBuild();
   ASSERT_TRUE(navigation.HasMesh());
   for (const char* name : {"RingRoadInnerLane", "RingRoadOuterLane", "TownWalk"}) {
     const Object* route = world->FindAny(name);
@@ -176,6 +183,45 @@ TEST_F(DemoWorld, BuildingsStandOnTheGroundClearOfTheRoads) {
           lo.x < roadHi.x && roadLo.x < hi.x && lo.z < roadHi.z && roadLo.z < hi.z;
       EXPECT_FALSE(overlaps) << building->name << " stands on a road";
     }
+  }
+}
+
+TEST_F(DemoWorld, ThePlayerStartsAtItsMarkWithTheMainCameraLookingNorthPastIt) {
+  Run(1);
+  Object* player = world->FindWithTag("Player");
+  ASSERT_TRUE(player);
+  EXPECT_EQ(player->name, "Player");
+  const Vec3 feet = player->transform.Position() - Vec3(0, 1, 0);
+  EXPECT_LT((feet - kPlayerStart).Magnitude(), 0.1f) << "the player left its mark";
+  const Camera* camera = Camera::Main(*world);
+  ASSERT_TRUE(camera);
+  EXPECT_TRUE(camera->object().transform.Root().CompareTag("MainCamera"));
+  Vec3 view = camera->transform().Forward();
+  view.y = 0;
+  EXPECT_GT(view.Normalized().z, 0.95f) << "the camera does not face north over the open ground";
+  EXPECT_EQ(world->CountWithTag("GameController"), 1);
+}
+
+TEST_F(DemoWorld, CoinsKeepClearOfTheLandmarksAndTheDemoCoinSpansTheMainRoad) {
+  const auto coins = world->FindAllWithTag("Coin");
+  ASSERT_GE(coins.size(), 5u);
+  for (const Object* coin : coins) {
+    for (const auto& [name, position] : ReadDocumentedLandmarks()) {
+      if (name == coin->name) continue;
+      EXPECT_GE((coin->transform.Position() - position).Magnitude(), 10)
+          << coin->name << " by " << name;
+    }
+  }
+  // A car body (0.3 to 1.5 m over the road) driving north along the road's middle passes
+  // through the coin's trigger.
+  Object& coin = Landmark("DemoCoin");
+  const Vec3 at = coin.transform.Position();
+  const auto* trigger = coin.GetComponent<SphereCollider>();
+  ASSERT_TRUE(trigger && trigger->isTrigger);
+  const RaycastHit road = Ground(*world, at.x, at.z);
+  EXPECT_EQ(road.collider->MaterialName(), "Asphalt (Instance)");
+  for (float up : {0.3f, 1.0f, 1.5f}) {
+    EXPECT_LT(std::abs(road.point.y + up - at.y), trigger->radius) << up << " m over the road";
   }
 }
 

@@ -85,6 +85,7 @@ struct ColliderRecord {
   Vec3 lastPosition;  // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
+  bool warnedUnreported = false;  // told once that its trigger overlaps go unreported
 };
 
 struct BodyRecord {
@@ -146,7 +147,7 @@ struct JointRecord {
   Vec3 axis;
   Vec3 swingAxis;
   std::array<float, 4> limits{};
-  btVector3 pivotInB{0, 0, 0};
+  btVector3 pivotInB{0, 0, 0};  // the anchor in B's frame, or in the world without B
 };
 
 // One touching (or nearly touching) pair of colliders, a < b by id.
@@ -285,6 +286,9 @@ class PhysicsScene {
   void Deliver(std::vector<ContactEvent>& events);
   void DeliverOne(const ContactEvent& event);
   void FlushDeferred();
+  // Logs, once per collider, that a collider without a rigid body was moved into a trigger
+  // (or a trigger into it) without a body on either side, so nothing is reported.
+  void WarnUnreportedTriggerOverlap(ColliderRecord& record);
 
   World* world_;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;

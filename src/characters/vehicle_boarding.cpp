@@ -1,0 +1,217 @@
+#include "characters/vehicle_boarding.h"
+
+#include "characters/npc.h"
+#include "characters/player.h"
+#include "core/game_manager.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/world.h"
+#include "vehicles/vehicle_manager_old.h"
+
+namespace roam {
+
+using namespace roam::platform;
+
+namespace {
+
+constexpr int kNobodysLayer = 10;
+constexpr int kPlayersLayer = 11;
+constexpr int kAiLayer = 13;
+constexpr float kEntryDelay = 1;  // s between getting in and out, either way
+
+float Now(const Character& c) {
+  return static_cast<float>(c.world().Time());
+}
+
+VehicleManagerOld* ManagerOf(const Ref<Object>& vehicle) {
+  return vehicle ? vehicle->GetComponent<VehicleManagerOld>() : nullptr;
+}
+
+// The entry volume is the trigger box on the vehicle's root; without one the vehicle
+// cannot be entered from outside.
+void SetEntryVolume(Object& vehicle, bool enabled) {
+  for (BoxCollider* box : vehicle.GetComponents<BoxCollider>()) {
+    if (box->isTrigger) {
+      box->SetEnabled(enabled);
+      return;
+    }
+  }
+}
+
+// Pins the root to a seat. The root's body is left still: the seat carries it, and it
+// must not gather speed (falling, between the frames' placements) to bring out on leaving.
+void PlaceAt(Character& c, const Ref<Object>& point) {
+  if (!point) return;
+  c.transform().SetPositionAndRotation(point->transform.Position(), point->transform.Rotation());
+  if (auto* body = c.object().GetComponent<RigidBody>()) {
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
+}
+
+// ---- The player ----
+
+void PlayerVehicleStep(Player& player) {
+  const GameManager* manager = player.TheManager.Get();
+  const bool request =
+      (manager && manager->EnterVehiclePressed) || player.world().input().GetKeyDown("Y");
+  if (!request) return;
+  const float now = Now(player);
+  if (player.TheVehicle && now > player.VehicleoutTimestamp) {
+    ExitVehicleActions(player);
+    player.VehicleinTimestamp = now + kEntryDelay;
+  }
+  // Leaving cleared TempVeh, so one request never leaves and gets back in.
+  Object* vehicle = player.TempVeh.Get();
+  if (!vehicle || now <= player.VehicleinTimestamp) return;
+  VehicleManagerOld* seat = vehicle->GetComponent<VehicleManagerOld>();
+  if (!seat || seat->AIDriver) return;  // nobody is pulled out of a vehicle
+  player.TheVehicle = vehicle;
+  SetEntryVolume(*vehicle, false);
+  seat->TheP = &player;
+  player.VehicleoutTimestamp = now + kEntryDelay;
+}
+
+void SeatPlayer(Player& player) {
+  Object& vehicle = *player.TheVehicle;
+  if (vehicle.Layer() != kPlayersLayer) vehicle.SetLayerRecursive(kPlayersLayer);
+  if (const VehicleManagerOld* seats = vehicle.GetComponent<VehicleManagerOld>())
+    PlaceAt(player, seats->Seat);
+}
+
+void PlayerLeaves(Player& player) {
+  if (GameManager* manager = player.TheManager.Get()) manager->EnterVehiclePressed = false;
+  if (Object* vehicle = player.TheVehicle.Get()) {
+    if (VehicleManagerOld* seats = vehicle->GetComponent<VehicleManagerOld>()) {
+      PlaceAt(player, seats->LeftDoor);
+      seats->TheP.Reset();
+    }
+    vehicle->SetLayerRecursive(kNobodysLayer);
+    SetEntryVolume(*vehicle, true);
+  }
+  player.TempVeh.Reset();
+  player.TheVehicle.Reset();
+}
+
+// ---- NPCs ----
+
+// An NPC gets off; its `leave` is the vehicle step's "leave" for every rule below.
+void NpcLeaves(NPC& npc) {
+  Object* vehicle = npc.TheVehicle.Get();
+  VehicleManagerOld* seats = ManagerOf(npc.TheVehicle);
+  npc.ExitVehicle = false;
+  if (!npc.IsCompanion) npc.ShouldReturnToVehicle = true;
+  if (seats) PlaceAt(npc, npc.IsCompanion ? seats->RightDoor : seats->LeftDoor);
+  if (vehicle) {
+    vehicle->SetLayerRecursive(kNobodysLayer);
+    SetEntryVolume(*vehicle, true);
+    npc.PrevCar = npc.AICar;
+    npc.AICar.Reset();
+    if (seats) seats->AIDriver.Reset();
+  }
+  npc.TheVehicle.Reset();
+  if (npc.IsCompanion) {
+    npc.PrevCar.Reset();
+    npc.ShouldReturnToVehicle = false;
+  }
+}
+
+const Player* ThePlayer(const NPC& npc) {
+  const Object* player = npc.world().FindWithTag("Player");
+  return player ? player->GetComponent<Player>() : nullptr;
+}
+
+void NpcVehicleStep(NPC& npc) {
+  const float now = Now(npc);
+  // 1. Back to our own car, or off it when the player has taken it.
+  if (npc.PrevCar) {
+    const VehicleManagerOld* prev = ManagerOf(npc.PrevCar);
+    const Player* driver = prev ? prev->TheP.Get() : nullptr;
+    if (driver && (!npc.IsCompanion || !driver->InVehicle)) {
+      npc.ShouldReturnToVehicle = false;
+      NpcLeaves(npc);
+    } else if (!npc.WasRagdolled && npc.ShouldReturnToVehicle && npc.AtDoor) {
+      npc.EnterVehicle = true;
+      npc.AtDoor = false;
+      npc.AICar = npc.PrevCar;
+    }
+  } else if (npc.InVehicle) {
+    // A driver spawned into its car hops out once, making it its own.
+    npc.ShouldReturnToVehicle = false;
+    NpcLeaves(npc);
+    npc.VehicleinTimestamp = now + kEntryDelay;
+  }
+  // 2. The companion follows the player in and out.
+  if (npc.IsCompanion) {
+    const Player* player = ThePlayer(npc);
+    if (player && player->InVehicle) {
+      npc.ShouldReturnToVehicle = true;
+      npc.PrevCar = player->TheVehicle;
+    } else if (npc.PrevCar) {
+      npc.ShouldReturnToVehicle = false;
+      NpcLeaves(npc);
+      npc.VehicleinTimestamp = now + kEntryDelay;
+    }
+  }
+  // 3. Told to get out.
+  if (npc.TheVehicle && npc.ExitVehicle && now > npc.VehicleoutTimestamp) {
+    npc.ExitVehicle = false;
+    NpcLeaves(npc);
+    npc.VehicleinTimestamp = now + kEntryDelay;
+  }
+  // 4. Boarding; the companion rides as a passenger and never drives.
+  if (npc.EnterVehicle && now > npc.VehicleinTimestamp) {
+    npc.EnterVehicle = false;
+    npc.TheVehicle = npc.AICar;
+    if (!npc.IsCompanion) {
+      if (VehicleManagerOld* seats = ManagerOf(npc.TheVehicle)) seats->AIDriver = &npc;
+      if (npc.TheVehicle) SetEntryVolume(*npc.TheVehicle, false);
+    }
+    npc.VehicleoutTimestamp = now + kEntryDelay;
+  }
+}
+
+void SeatNpc(NPC& npc) {
+  Object& vehicle = *npc.TheVehicle;
+  // Riding along in the player's vehicle leaves it on the player's layer.
+  if (vehicle.Layer() != kPlayersLayer) vehicle.SetLayerRecursive(kAiLayer);
+  const VehicleManagerOld* seats = vehicle.GetComponent<VehicleManagerOld>();
+  if (!seats) return;
+  if (!npc.IsCompanion) {
+    PlaceAt(npc, seats->Seat);
+  } else if (npc.IsVehicleShoot) {
+    PlaceAt(npc, seats->PShootSeat);
+    npc.WhichWeaponAttack = 1;
+  } else {
+    PlaceAt(npc, seats->PSeat);
+  }
+}
+
+}  // namespace
+
+void VehicleStep(Character& character) {
+  if (auto* player = dynamic_cast<Player*>(&character)) {
+    PlayerVehicleStep(*player);
+  } else if (auto* npc = dynamic_cast<NPC*>(&character)) {
+    NpcVehicleStep(*npc);
+  }
+}
+
+void SeatInVehicle(Character& character) {
+  if (!character.TheVehicle) return;
+  if (auto* player = dynamic_cast<Player*>(&character)) {
+    SeatPlayer(*player);
+  } else if (auto* npc = dynamic_cast<NPC*>(&character)) {
+    SeatNpc(*npc);
+  }
+}
+
+void ExitVehicleActions(Character& character) {
+  if (auto* player = dynamic_cast<Player*>(&character)) {
+    PlayerLeaves(*player);
+  } else if (auto* npc = dynamic_cast<NPC*>(&character)) {
+    NpcLeaves(*npc);
+  }
+}
+
+}  // namespace roam

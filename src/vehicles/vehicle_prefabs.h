@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "platform/math/quat.h"
+#include "platform/math/vec3.h"
+
+namespace roam::platform {
+class Object;
+class World;
+}  // namespace roam::platform
+
+namespace roam {
+
+// The drivable vehicles of the world, one builder per kind. Each returns the vehicle's
+// root, named `name`, with the body's origin at `position` facing `rotation`, parked:
+// upright, on layer 10 with all its parts, and carrying
+//  - a VehicleManagerOld with its seats (Seat, PSeat, PShootSeat), doors (LeftDoor,
+//    RightDoor), limb points, GrapplePoint, GrapplePullPoint and camera index WhichCam;
+//  - its entry volume: a trigger box on the root, which is tagged "Car", reaching 1.6 m
+//    beyond the body on either side.
+// Camera indices: 0 cars, 1 aeroplanes, 2 the helicopter, 3 the boat.
+
+// A sports car on the car physics controller; it reads the keys only on layer 11, the
+// layer of the car the player drives, and shows sand and grass under its wheels.
+platform::Object& BuildPhysicsCar(platform::World& world, const std::string& name,
+                                  platform::Vec3 position, platform::Quat rotation = {});
+// A car on the arcade vehicle controller that an AI can drive: a navigation agent on the
+// child "Agent" (re-placed at "AgentPos" on the bonnet) and three front sensors.
+platform::Object& BuildArcadeCar(platform::World& world, const std::string& name,
+                                 platform::Vec3 position, platform::Quat rotation = {});
+// The game's own four-wheel-drive car (CustomCar), with sand and grass under its wheels.
+platform::Object& BuildCustomCar(platform::World& world, const std::string& name,
+                                 platform::Vec3 position, platform::Quat rotation = {});
+// The plain rear-drive car (CarController).
+platform::Object& BuildControllerCar(platform::World& world, const std::string& name,
+                                     platform::Vec3 position, platform::Quat rotation = {});
+// A light aeroplane on its four-axis control, braking and steering on its landing-gear
+// Wheels (the nose wheel steers).
+platform::Object& BuildAeroplane(platform::World& world, const std::string& name,
+                                 platform::Vec3 position, platform::Quat rotation = {});
+// A helicopter whose lift follows the game's engine slider.
+platform::Object& BuildHelicopter(platform::World& world, const std::string& name,
+                                  platform::Vec3 position, platform::Quat rotation = {});
+// A motor boat floating on the sea (water level 0), its hull driven through the Floater.
+platform::Object& BuildBoat(platform::World& world, const std::string& name,
+                            platform::Vec3 position, platform::Quat rotation = {});
+// A seaplane: the aeroplane on two floats, flown by its four-axis control in the air and
+// driven as a boat on the sea, where it rests on its water colliders.
+platform::Object& BuildSeaplane(platform::World& world, const std::string& name,
+                                platform::Vec3 position, platform::Quat rotation = {});
+
+}  // namespace roam

@@ -61,10 +61,11 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   Object& sensor = Child(world, root, "GroundCheck", Vec3::Zero());
   auto& ground = sensor.AddComponent<RaycastMajor>();
   ground.Dist = 1;
-  // Pointing down from just above the feet, so the ray reaches 0.2 m below them.
+  // Pointing down from 0.8 m above the feet: the upright ray (1 m) reaches 0.2 m below
+  // them.
   for (const float z : {0.0f, 0.2f, -0.2f}) {
     ground.CheckPos.push_back(
-        &Child(world, sensor, "GroundRay", Vec3(0, -0.8f, z), Vec3(90, 0, 0)));
+        &Child(world, sensor, "GroundRay", Vec3(0, -0.2f, z), Vec3(90, 0, 0)));
   }
   character.GroundCheck = &ground;
 

@@ -5,6 +5,8 @@
 #include "character_fixture.h"
 #include "combat/weapon_manager.h"
 #include "core/game_manager.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/controllers/follow_camera_rig.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 
@@ -103,6 +105,35 @@ TEST_F(CharacterWorld, UnderTheSeaTheViewFogsAndTheStoreSetsHowFarItReaches) {
   player->IsRagdoll = false;
   Run(0.05f);
   EXPECT_TRUE(world.GetService<RenderSettings>().fog);
+}
+
+}  // namespace
+}  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+// Seated in a vehicle of a kind the camera knows, the same mouse motion orbits twice as
+// fast; once the look input stops, the vehicle's automatic camera takes over after 10 s.
+TEST_F(CharacterWorld, TheVehicleOrbitTurnsTwiceAsFastAndHandsOverWhenIdle) {
+  Object& plane = world.CreateObject("Plane");
+  plane.transform.SetPosition(Vec3(30, 1, 0));
+  plane.AddComponent<AeroplaneUserControl4Axis>();
+  world.input().SetAxisOverride("Mouse X", 1);
+  Run(1);
+  const float onFoot = rig->transform.EulerAngles().y;
+  EXPECT_NEAR(onFoot, 15, 1);
+  player->TheVehicle = &plane;
+  Run(1);
+  EXPECT_NEAR(rig->transform.EulerAngles().y - onFoot, 30, 1);
+  EXPECT_FALSE(rig->GetComponent<FollowCameraRig>()->Enabled());
+  world.input().SetAxisOverride("Mouse X", 0);
+  Run(9.5f);
+  EXPECT_FALSE(rig->GetComponent<FollowCameraRig>()->Enabled());
+  Run(1);
+  EXPECT_TRUE(rig->GetComponent<FollowCameraRig>()->Enabled());
 }
 
 }  // namespace

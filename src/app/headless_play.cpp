@@ -24,7 +24,7 @@ int PlayHeadless(const PlayOptions& options, const Settings& settings, Log& log)
     return 2;
   }
   constexpr float kFrame = 1.0f / 60;
-  const auto frames = std::llround(options.seconds / kFrame);
+  const auto frames = std::llround(options.seconds.value_or(10) / kFrame);
   for (long long i = 0; i < frames; ++i) world->Frame(kFrame);
 
   std::map<std::string, int> tags;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace roam::platform {
@@ -11,8 +12,8 @@ namespace roam {
 
 struct PlayOptions {
   bool headless = false;
-  std::string world;  // "" = the demo world, or the testbed until the demo world exists
-  double seconds = 10;
+  std::string world;              // "" = the demo world, or the testbed until the demo world exists
+  std::optional<double> seconds;  // of game time; headless runs 10 s when not given
   std::string screenshot;
   bool touch = false;  // window: the mouse acts as a finger, as on a handheld device
   std::string storePath;

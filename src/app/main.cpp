@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
   play->add_flag("--headless", playOptions.headless,
                  "run without a window and report what happened");
   play->add_option("--world", playOptions.world, "world to play (see `roam worlds`)");
-  play->add_option("--seconds", playOptions.seconds, "headless: seconds of game time to run")
-      ->capture_default_str();
+  play->add_option("--seconds", playOptions.seconds,
+                   "seconds of game time to run (headless, default 10) or before the screenshot");
   play->add_option("--screenshot", playOptions.screenshot,
-                   "window: save a PNG of the first frames to this file and quit");
+                   "window: save a PNG after --seconds (else the first frames) and quit");
 
   play->add_flag("--touch", playOptions.touch,
                  "window: play as on a handheld device, the mouse acting as a finger");

@@ -85,6 +85,29 @@ TEST_F(RoamProgramTest, BadSettingsFileIsRefusedWithItsLine) {
   EXPECT_THAT(result.output, HasSubstr("interstitalUnit"));
 }
 
+// Paths that are not scenario or settings files: refused at once with the reason, never read.
+TEST_F(RoamProgramTest, PathsThatAreNotFilesAreBadFiles) {
+  const RunResult device = RunRoam("--store :memory: run /dev/zero");
+  EXPECT_EQ(device.exitCode, 2) << device.output;
+  EXPECT_THAT(device.output, HasSubstr("/dev/zero: not a regular file (a device)"));
+
+  const RunResult folder = RunRoam("--store :memory: run " + dir_.string());
+  EXPECT_EQ(folder.exitCode, 2) << folder.output;
+  EXPECT_THAT(folder.output, HasSubstr("not a regular file (a folder)"));
+
+  const RunResult config = RunRoam("--config /dev/zero --store :memory: worlds");
+  EXPECT_EQ(config.exitCode, 2) << config.output;
+  EXPECT_THAT(config.output, HasSubstr("/dev/zero: not a regular file (a device)"));
+}
+
+// Once an uncaught exception that aborted the program.
+TEST_F(RoamProgramTest, NumberTooLargeForTheParserIsABadFile) {
+  const RunResult result =
+      RunRoam("--store :memory: run " + Write("big.json", "{\"until\": 1e400}"));
+  EXPECT_EQ(result.exitCode, 2) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("big.json:1: malformed JSON: number overflow"));
+}
+
 TEST_F(RoamProgramTest, StoreWrittenByOneRunIsReadByTheNext) {
   const std::string store = (dir_ / "progress.db").string();
   const std::string write = Write("write.json", R"({"until": 0.1,

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "../core/game_fixture.h"
+#include "characters/character_prefabs.h"
+#include "characters/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/plane_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 
@@ -57,6 +60,27 @@ TEST(CoinTest, DrivingThroughPaysOnceWithTheSoundAndWalkingThroughPaysSilently) 
     EXPECT_EQ(game.world.store().GetInt("TotalMoney"), 1000) << withSound;
     EXPECT_EQ(CoinSounds(game.world), withSound ? 1 : 0);
     EXPECT_TRUE(game.world.Find("Coin")->GetComponent<Coin>()->IsDead);
+  }
+}
+
+// The player walks into coins through its own trigger handling, silently; riding, the
+// player's body leaves coins to the vehicle.
+TEST(CoinTest, PlayerOnFootCollectsSilentlyAndNotWhileInAVehicle) {
+  for (bool riding : {false, true}) {
+    GameWorld game([](World& w) {
+      w.CreateObject("Ground").AddComponent<PlaneCollider>();
+      BuildPlayerCharacter(w).transform.SetPosition(Vec3(0, 1, 0));
+      BuildCoin(w, Vec3(0, 1, 6));
+      w.CreateObject("Car");
+    });
+    game.Frames(1);
+    Object& player = *game.world.FindWithTag("Player");
+    if (riding) player.GetComponent<Player>()->TheVehicle = game.world.Find("Car");
+    game.Frames(2);
+    game.world.Find("Coin")->transform.SetPosition(player.transform.Position());
+    game.Run(0.5f);
+    EXPECT_EQ(game.world.store().GetInt("TotalMoney"), riding ? 0 : 1000) << riding;
+    EXPECT_EQ(CoinSounds(game.world), 0);
   }
 }
 

@@ -25,7 +25,6 @@ namespace {
 // whose flags are 0.
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxNodes = 32768;
-constexpr int kMaxPathPolygons = NavMesh::kMaxPathPolygons;
 constexpr int kMaxCorners = 512;
 static_assert(sizeof(dtPolyRef) == sizeof(std::uint32_t), "polygon references are 32-bit");
 

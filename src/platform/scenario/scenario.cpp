@@ -1,10 +1,11 @@
 #include "platform/scenario/scenario.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/text_file.h"
 #include "platform/input/input.h"
 #include "platform/scenario/scene_path.h"
 
@@ -31,16 +32,37 @@ constexpr ActionName kActions[] = {
 };
 
 constexpr const char* kIntRange = "an integer here is 32-bit: -2147483648 to 2147483647";
+constexpr const char* kFloatRange = "a number here is a 32-bit float: at most 3.4e38 either way";
 
-// Whole numbers become 32-bit integers (the store's and the game's); larger ones are refused
-// rather than wrapped.
-bool FitsInt(const json& v) {
-  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX;
+// Bounds that keep a run finite and its numbers meaningful.
+constexpr double kMaxSeconds = 86400;  // a day of game time, for "until" and "at"
+constexpr double kMinFrameDt = 0.0001;
+constexpr double kMaxFrameDt = 1;
+constexpr int kMaxScreenSide = 16384;
+
+// Why a number cannot become the 32-bit value the game gets, or null when it can: whole
+// numbers become integers (refused rather than wrapped), others floats (refused rather than
+// turned infinite).
+const char* RangeFault(const json& v) {
+  if (v.is_number_unsigned()) return v.get<std::uint64_t>() <= INT32_MAX ? nullptr : kIntRange;
   if (v.is_number_integer()) {
     const auto i = v.get<std::int64_t>();
-    return i >= INT32_MIN && i <= INT32_MAX;
+    return i >= INT32_MIN && i <= INT32_MAX ? nullptr : kIntRange;
   }
-  return true;
+  if (v.is_number_float()) return std::abs(v.get<double>()) <= FLT_MAX ? nullptr : kFloatRange;
+  return nullptr;
+}
+
+// A number of seconds within [low, high].
+bool Seconds(const json& v, double low, double high) {
+  return v.is_number() && v.get<double>() >= low && v.get<double>() <= high;
+}
+
+// A screen side: a whole number of pixels, checked as written before it becomes an int.
+bool ScreenSide(const json& v) {
+  if (!v.is_number()) return false;
+  const double side = v.get<double>();
+  return side >= 1 && side <= kMaxScreenSide && std::floor(side) == side;
 }
 
 bool IsVec(const json& v, std::size_t n) {
@@ -61,30 +83,48 @@ class Checker {
     ScenePath path;
     std::string reason;
     if (!ScenePath::Parse(text, path, reason))
-      return Fail(pointer, "bad path '" + text + "': " + reason);
+      return Fail(pointer, "bad path " + JsonLines::Quote(text) + ": " + reason);
+    return true;
+  }
+
+  // Every number in `value` (at `pointer`) fits the 32-bit value it becomes.
+  bool Ranges(const std::string& pointer, const json& value) {
+    if (const char* fault = RangeFault(value)) return Fail(pointer, fault);
+    if (value.is_array()) {
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!Ranges(pointer + "/" + std::to_string(i), value[i])) return false;
+      }
+    } else if (value.is_object()) {
+      for (auto it = value.begin(); it != value.end(); ++it) {
+        if (!Ranges(pointer + "/" + JsonLines::Escape(it.key()), it.value())) return false;
+      }
+    }
     return true;
   }
 
   bool Step(const json& step, const std::string& pointer, Scenario::Step& out) {
     if (!step.is_object()) return Fail(pointer, "a step is an object with \"at\" and one action");
-    if (!step.contains("at") || !step["at"].is_number() || step["at"].get<double>() < 0) {
-      return Fail(pointer, "a step needs \"at\": seconds since the start (0 or more)");
+    if (!step.contains("at") || !Seconds(step["at"], 0, kMaxSeconds)) {
+      return Fail(pointer, "a step needs \"at\": seconds since the start, 0 to 86400 (a day)");
     }
     out.at = step["at"].get<double>();
     int actions = 0;
-    for (const auto& [key, value] : step.items()) {
+    for (auto it = step.begin(); it != step.end(); ++it) {
+      const std::string& key = it.key();
       if (key == "at") continue;
       const auto* known = std::find_if(std::begin(kActions), std::end(kActions),
-                                       [&](const ActionName& a) { return key == a.key; });
-      if (known == std::end(kActions))
-        return Fail(pointer + "/" + key, "unknown step '" + key + "'");
+                                       [&key](const ActionName& a) { return key == a.key; });
+      if (known == std::end(kActions)) {
+        return Fail(pointer + "/" + JsonLines::Escape(key),
+                    "unknown step " + JsonLines::Quote(key));
+      }
       out.action = known->action;
-      out.body = value;
+      out.body = it.value();
       out.pointer = pointer + "/" + JsonLines::Escape(key);
       ++actions;
     }
     if (actions != 1) return Fail(pointer, "a step has exactly one action besides \"at\"");
-    return Body(out);
+    return Body(out) && Ranges(out.pointer, out.body);
   }
 
   bool Body(const Scenario::Step& step) {
@@ -108,8 +148,10 @@ class Checker {
       case Scenario::Action::Axis:
         if (!b.is_object() || b.empty()) return Fail(p, "axis takes {\"Name\": value}");
         for (const auto& [name, value] : b.items()) {
-          if (!Input::IsAxisName(name))
-            return Fail(p + "/" + JsonLines::Escape(name), "unknown axis '" + name + "'");
+          if (!Input::IsAxisName(name)) {
+            return Fail(p + "/" + JsonLines::Escape(name),
+                        "unknown axis " + JsonLines::Quote(name));
+          }
           if (!value.is_number())
             return Fail(p + "/" + JsonLines::Escape(name), "an axis value is a number");
         }
@@ -128,7 +170,6 @@ class Checker {
           if (!(value.is_boolean() || value.is_number() || value.is_string() || IsVec(value, 3))) {
             return Fail(vp, "a value is true/false, a number, text or [x, y, z]");
           }
-          if (!FitsInt(value)) return Fail(vp, kIntRange);
         }
         return true;
       case Scenario::Action::Expect:
@@ -169,13 +210,13 @@ class Checker {
     const bool hasAt = b.contains("at");
     if (hasPosition == hasAt) return Fail(p, "place takes either \"position\" or \"at\"");
     for (const auto& [k, v] : b.items()) {
-      const std::string vp = p + "/" + k;
+      const std::string vp = p + "/" + JsonLines::Escape(k);
       if (k == "object" || k == "at") {
         if (!v.is_string()) return Fail(vp, "\"" + k + "\" is an object name or #tag");
       } else if (k == "position" || k == "offset" || k == "local_offset" || k == "euler") {
         if (!IsVec(v, 3)) return Fail(vp, "\"" + k + "\" is [x, y, z]");
       } else {
-        return Fail(vp, "unknown place field '" + k + "'");
+        return Fail(vp, "unknown place field " + JsonLines::Quote(k));
       }
     }
     if (b.contains("offset") && b.contains("local_offset")) {
@@ -199,14 +240,9 @@ std::string Scenario::Where(const std::string& pointer) const {
 }
 
 std::optional<Scenario> Scenario::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ": cannot read the file";
-    return std::nullopt;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path, error);
+  std::string text;
+  if (!ReadTextFile(path, text, error)) return std::nullopt;
+  return Parse(text, path, error);
 }
 
 std::optional<Scenario> Scenario::Parse(const std::string& text, const std::string& file,
@@ -214,15 +250,12 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
   Scenario s;
   s.file = file;
   json root;
-  try {
-    root = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error = file + ":" +
-            std::to_string(JsonLines::LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0)) +
-            ": malformed JSON: " + e.what();
+  JsonLines::Fault fault;
+  s.lines = JsonLines::Parse(text, root, fault);
+  if (!s.lines) {
+    error = file + ":" + std::to_string(fault.line) + ": malformed JSON: " + fault.reason;
     return std::nullopt;
   }
-  s.lines.emplace(text);
   Checker check(s, error);
   if (!root.is_object()) {
     check.Fail("", "a scenario is a JSON object");
@@ -243,7 +276,7 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
       for (const auto& [k, v] : value.items()) {
         const std::string kp = p + "/" + JsonLines::Escape(k);
         if (ok && !v.is_number()) ok = check.Fail(kp, "a store value is a number");
-        if (ok && !FitsInt(v)) ok = check.Fail(kp, kIntRange);
+        if (ok) ok = check.Ranges(kp, v);
       }
       if (ok) s.store = value;
     } else if (key == "device") {
@@ -251,19 +284,22 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
       ok = s.device.has_value() ||
            check.Fail(p, "\"device\" is \"desktop\", \"handheld\" or \"console\"");
     } else if (key == "screen") {
-      ok = (IsVec(value, 2) && value[0].get<double>() >= 1 && value[1].get<double>() >= 1) ||
-           check.Fail(p, "\"screen\" is [width, height] in pixels");
+      ok =
+          (value.is_array() && value.size() == 2 && ScreenSide(value[0]) && ScreenSide(value[1])) ||
+          check.Fail(p,
+                     "\"screen\" is [width, height], each a whole number of pixels from 1 "
+                     "to 16384");
       if (ok) s.screen = std::pair(value[0].get<int>(), value[1].get<int>());
     } else if (key == "frame_dt") {
-      ok = (value.is_number() && value.get<double>() > 0 && value.get<double>() <= 1) ||
-           check.Fail(p, "\"frame_dt\" is seconds per frame, more than 0 and at most 1");
+      ok = Seconds(value, kMinFrameDt, kMaxFrameDt) ||
+           check.Fail(p, "\"frame_dt\" is seconds per frame, from 0.0001 to 1");
       if (ok) s.frameDt = value.get<float>();
     } else if (key == "seed") {
       ok = value.is_number_integer() || check.Fail(p, "\"seed\" is an integer");
       if (ok) s.seed = value.get<std::uint64_t>();
     } else if (key == "until") {
-      ok = (value.is_number() && value.get<double>() >= 0) ||
-           check.Fail(p, "\"until\" is seconds since the start");
+      ok = Seconds(value, 0, kMaxSeconds) ||
+           check.Fail(p, "\"until\" is seconds since the start, 0 to 86400 (a day)");
       if (ok) s.until = value.get<double>();
     } else if (key == "trace") {
       ok = value.is_array() || check.Fail(p, "\"trace\" is a list of paths");
@@ -283,7 +319,7 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
     } else if (key == "description" || key.starts_with("_")) {
       // notes for the reader
     } else {
-      ok = check.Fail(p, "unknown field '" + key + "'");
+      ok = check.Fail(p, "unknown field " + JsonLines::Quote(key));
     }
     if (!ok) return std::nullopt;
   }

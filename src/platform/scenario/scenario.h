@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/device.h"
-#include "platform/scenario/json_lines.h"
+#include "platform/core/json_lines.h"
 
 namespace roam::platform {
 
@@ -30,7 +30,7 @@ struct Scenario {
     double at = 0;
     Action action = Action::Expect;
     nlohmann::ordered_json body;  // the action's value as written
-    std::string pointer;  // JSON pointer of the action's value, for line numbers
+    std::string pointer;          // JSON pointer of the action's value, for line numbers
   };
 
   std::string file;

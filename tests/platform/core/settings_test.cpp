@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace roam::platform {
@@ -113,24 +114,29 @@ TEST_F(SettingsTest, RefusedOverridesNameTheLineAndReason) {
   const Case cases[] = {
       {"{\n  \"ui\": {\n    \"scale\": 1.5\n  },\n  \"ads\": {\n    \"interstitalUnit\": \"x\"\n  "
        "}\n}",
-       "config.json:6: unknown setting 'ads.interstitalUnit'"},
+       "config.json:6: unknown setting \"ads.interstitalUnit\""},
       {"{\"ui\": {\"digitGrouping\": {\n\"separator\": \" \",\n\"groupSize\": \"4\"}}}",
-       "config.json:3: wrong type for 'ui.digitGrouping.groupSize': expected integer, got string"},
+       "config.json:3: wrong type for \"ui.digitGrouping.groupSize\": expected integer, got "
+       "string"},
       {"{\"ui\": {\"digitGrouping\": {\"groupSize\": 2.5}}}",
-       "config.json:1: wrong type for 'ui.digitGrouping.groupSize': expected integer, got number"},
+       "config.json:1: wrong type for \"ui.digitGrouping.groupSize\": expected integer, got "
+       "number"},
       {"{\n\"ui\": {\n\"title\": \"x\"},\n\"ads\": {\"enabled\": 1}}",
-       "config.json:4: wrong type for 'ads.enabled': expected boolean, got integer"},
-      {"{\n\"ui\": \"big\"\n}", "config.json:2: wrong type for 'ui': expected object, got string"},
+       "config.json:4: wrong type for \"ads.enabled\": expected boolean, got integer"},
+      {"{\n\"ui\": \"big\"\n}",
+       "config.json:2: wrong type for \"ui\": expected object, got string"},
       {"{\"gravity\": [0,\n 1,\n \"down\"]}",
-       "config.json:3: wrong type for 'gravity[2]': expected number, got string"},
+       "config.json:3: wrong type for \"gravity[2]\": expected number, got string"},
       {"{\"tags\": [\"c\", 1]}",
-       "config.json:1: wrong type for 'tags[1]': expected string, got integer"},
+       "config.json:1: wrong type for \"tags[1]\": expected string, got integer"},
       {"{\"ui\": {\"title\": null}}",
-       "config.json:1: wrong type for 'ui.title': expected string, got null"},
+       "config.json:1: wrong type for \"ui.title\": expected string, got null"},
       {"\n[1, 2]", "config.json:2: settings must be a JSON object"},
       // A key whose name also appears earlier as a value, and one with an escape in it.
+      // A name holding a newline stays on the message's one line.
+      {"{\n\"ui\": {\"bad\\nname\": 1}}", "config.json:2: unknown setting \"ui.bad\\nname\""},
       {"{\"ui\": {\"title\": \"ads\"},\n\"ad\\u0073\": {\n\"enabled\": true, \"x\\\"y\": 1}}",
-       "config.json:3: unknown setting 'ads.x\"y'"},
+       "config.json:3: unknown setting \"ads.x\\\"y\""},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -141,7 +147,7 @@ TEST_F(SettingsTest, RefusedOverridesNameTheLineAndReason) {
 
 TEST_F(SettingsTest, MalformedJsonNamesLineAndColumn) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* prefix;
   };
   const Case cases[] = {
@@ -150,6 +156,9 @@ TEST_F(SettingsTest, MalformedJsonNamesLineAndColumn) {
       {"{\n\n  \"ads\" {}}", "config.json:3:9: malformed JSON: "},
       {"{\"ui\": {}", "config.json:1:10: malformed JSON: "},
       {"{\"ui\": {\"scale\": 1e999}}", "config.json:1:18: malformed JSON: number overflow"},
+      {"{\n \"ui\": " + std::string(600, '[') + "1" + std::string(600, ']') + "}",
+       "config.json:2:519: malformed JSON: nested deeper than 512 levels"},
+      {"{\"ui\": \"caf\xc3\"}", "config.json:1:13: malformed JSON: "},  // cut-off UTF-8
   };
   for (const Case& c : cases) {
     std::string error;
@@ -172,7 +181,7 @@ TEST_F(SettingsTest, LoadReadsBothFilesAndNamesTheFaultyOne) {
 
   const std::string bad = Write("bad.json", "{\n\"ui\": {\"titel\": \"Road\"}}");
   EXPECT_FALSE(Settings::Load(defaults, bad, error));
-  EXPECT_EQ(error, bad + ":2: unknown setting 'ui.titel'");
+  EXPECT_EQ(error, bad + ":2: unknown setting \"ui.titel\"");
 
   const std::string empty = Write("empty.json", "");
   EXPECT_FALSE(Settings::Load(defaults, empty, error));
@@ -180,7 +189,7 @@ TEST_F(SettingsTest, LoadReadsBothFilesAndNamesTheFaultyOne) {
 
   const std::string missing = (dir_ / "missing.json").string();
   EXPECT_FALSE(Settings::Load(defaults, missing, error));
-  EXPECT_EQ(error, missing + ": cannot read the file");
+  EXPECT_EQ(error, missing + ": cannot read the file (No such file or directory)");
 
   // No defaults file: the built-in ones.
   const std::string store =

@@ -118,7 +118,7 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
        "test.json:4: malformed JSON"},
       {"{\"world\": \"ticker\",\n \"steps\": [\n  {\"at\": 1, \"key_down\": \"Yy\"}]}",
        "test.json:3: unknown key \"Yy\""},
-      {"{\"world\": \"ticker\",\n\n \"stepz\": []}", "test.json:3: unknown field 'stepz'"},
+      {"{\"world\": \"ticker\",\n\n \"stepz\": []}", "test.json:3: unknown field \"stepz\""},
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0,\n  \"set\": {\"Counter/Ticker.Ticks\": "
        "1,\n"
        "   \"Counter/Ticker.Nope\": 2}}]}",
@@ -137,16 +137,69 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
       {"{\"world\": \"ticker\", \"until\": 1, \"steps\": [\n {\"at\": 2, \"key_down\": \"Y\"}]}",
        "comes after \"until\""},
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter.speed\": 1}}]}",
-       "test.json:2: bad path 'Counter.speed'"},
+       "test.json:2: bad path \"Counter.speed\""},
       {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"Counter/Ticker.Ticks \": "
        "1}}]}",
        "test.json:2: Ticker has no field Ticks "},
+      // Numbers the JSON library cannot hold, and numbers the game's 32-bit values cannot.
+      {"{\n\"until\": 1e400}", "test.json:2: malformed JSON: number overflow parsing '1e400'"},
+      {"{\"screen\": [1e300, 720]}", "test.json:1: \"screen\" is [width, height]"},
+      {"{\"screen\": [3000000000, 720]}", "test.json:1: \"screen\" is [width, height]"},
+      {"{\"screen\": [16385, 720]}", "test.json:1: \"screen\" is [width, height]"},
+      {"{\"screen\": [1280.5, 720]}", "test.json:1: \"screen\" is [width, height]"},
+      {"{\"screen\": [0, 720]}", "test.json:1: \"screen\" is [width, height]"},
+      {"{\"frame_dt\": 1e-300}", "test.json:1: \"frame_dt\" is seconds per frame, from 0.0001"},
+      {"{\"frame_dt\": 0}", "test.json:1: \"frame_dt\" is seconds per frame"},
+      {"{\"until\": 1e308}", "test.json:1: \"until\" is seconds since the start, 0 to 86400"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 1e308, \"key_down\": \"Y\"}]}",
+       "test.json:2: a step needs \"at\""},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"store:Absent\": "
+       "4294967296}}]}",
+       "test.json:2: an integer here is 32-bit"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"expect\": {\"store:Absent\": "
+       "[4294967296, 1]}}]}",
+       "test.json:2: an integer here is 32-bit"},
+      {"{\"world\": \"ticker\", \"steps\": [{\"at\": 0,\n \"set\": {\"Marker.position\": "
+       "[1e300, 0, 0]}}]}",
+       "test.json:2: a number here is a 32-bit float"},
+      {"{\"world\": \"ticker\", \"steps\": [{\"at\": 0,\n \"axis\": {\"Vertical\": -1e39}}]}",
+       "test.json:2: a number here is a 32-bit float"},
+      // Names from the file are quoted, so the message stays on one line.
+      {"{\"world\": \"ticker\",\n\"bad\\nfield\": 1}",
+       "test.json:2: unknown field \"bad\\nfield\""},
   };
   for (const Case& c : cases) {
     const auto result = Run(c.text);
     EXPECT_EQ(result.code, ScenarioResult::BadFile) << c.text;
     EXPECT_THAT(result.error, HasSubstr(c.message)) << c.text;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
   }
+}
+
+// The edges of the ranges are still good files.
+TEST_F(ScenarioTest, NumbersAtTheEdgesOfTheirRangesAreAccepted) {
+  const auto result = Run(R"({"world": "ticker", "screen": [16384, 1], "frame_dt": 1,
+    "until": 2, "store": {"Low": -2147483648, "High": 2147483647, "Big": 3.4e38},
+    "steps": [{"at": 2, "expect": {"store:Low": -2147483648, "store:High": 2147483647}}]})");
+  EXPECT_EQ(result.code, ScenarioResult::Passed)
+      << (result.failures.empty() ? result.error : result.failures[0]);
+  std::string error;
+  EXPECT_TRUE(Scenario::Parse(R"({"frame_dt": 0.0001, "until": 86400})", "t.json", error)) << error;
+}
+
+// Nesting is refused past a documented depth, before anything is built from it; up to it
+// the file loads. A hundred thousand levels once took gigabytes to index.
+TEST_F(ScenarioTest, DeepNestingIsRefusedWithItsLine) {
+  auto nested = [](int depth) {
+    return "{\"world\": \"ticker\",\n\"_note\": " + std::string(depth - 1, '[') +
+           std::string(depth - 1, ']') + "}";
+  };
+  std::string error;
+  EXPECT_TRUE(Scenario::Parse(nested(JsonLines::kMaxDepth), "deep.json", error)) << error;
+  EXPECT_FALSE(Scenario::Parse(nested(JsonLines::kMaxDepth + 1), "deep.json", error));
+  EXPECT_EQ(error, "deep.json:2: malformed JSON: nested deeper than 512 levels");
+  EXPECT_FALSE(Scenario::Parse(nested(100000), "deep.json", error));
+  EXPECT_EQ(error, "deep.json:2: malformed JSON: nested deeper than 512 levels");
 }
 
 TEST_F(ScenarioTest, TraceWritesOneJsonLinePerFrame) {

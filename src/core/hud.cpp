@@ -14,6 +14,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicles/custom_car.h"
+#include "vehicles/floater.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
@@ -56,7 +59,8 @@ bool Flies(const Object& vehicle) {
 
 // The kinds of vehicle whose throttle block sits low, where cars have it.
 bool UsesCarGasPosition(const Object& vehicle) {
-  return vehicle.GetComponent<ArcadeVehicleController>() ||
+  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<CustomCar>() ||
+         vehicle.GetComponent<ArcadeVehicleController>() ||
          vehicle.GetComponent<CarPhysicsController>() ||
          vehicle.GetComponent<AeroplaneController>() ||
          vehicle.GetComponent<HelicopterController>();
@@ -109,6 +113,27 @@ void OnFootPanel(GameManager& m) {
 }
 
 void InVehiclePanel(GameManager& m, const PlayerState& p) {
+  if (const VehicleManagerOld* v =
+          p.vehicle ? p.vehicle->GetComponent<VehicleManagerOld>() : nullptr) {
+    const bool hitched = static_cast<bool>(v->TheTrailer);
+    if (m.TrailerToBe || hitched) {
+      Show(m.TrailerUI, true);
+      Show(m.EngagePart, static_cast<bool>(m.TrailerToBe));
+    } else {
+      Show(m.TrailerUI, false);
+    }
+    Show(m.DiseEngagePart, hitched);
+    m.TrailerOn = hitched;
+    const bool running = v->Health > 0;
+    if (m.VehicleHealthSlider) {
+      m.VehicleHealthSlider->object().SetActive(running);
+      m.VehicleHealthSlider->SetValue(v->Health / v->MaxHealth);
+      if (Text* label = m.VehicleHealthSlider->ValueText()) {
+        label->text = FormatInt(RoundToInt(v->Health)) + "/" + FormatGeneral(v->MaxHealth) + " HP";
+      }
+    }
+    Show(m.EngineDeadWarning, !running);
+  }
   if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
   if (m.PlaneEngineSlider) m.PlaneEngineSlider->object().SetActive(p.vehicle && Flies(*p.vehicle));
 }

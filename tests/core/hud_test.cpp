@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 namespace {
@@ -29,7 +30,11 @@ struct HudWorld : GameWorld {
           plane.AddComponent<AeroplaneController>();
           plane.AddComponent<AeroplaneUserControl4Axis>();
           w.CreateObject("Chopper").AddComponent<HelicopterController>();
-          w.CreateObject("Car").AddComponent<CarPhysicsController>();
+          Object& car = w.CreateObject("Car");
+          car.AddComponent<CarPhysicsController>();
+          car.AddComponent<VehicleManagerOld>();
+          w.CreateObject("Trailer");
+          w.CreateObject("OtherTrailer");
           w.CreateObject("Cart");  // a kind the HUD does not know
         }) {
     Frames(1);
@@ -122,6 +127,51 @@ TEST(HudTest, IndicatorsFollowTheirFlagsAndTheRampRunsInAVehicle) {
   game.Frames(1);
   EXPECT_TRUE(m.RunShowImg->Enabled());
   EXPECT_FALSE(m.AimShowImg->Enabled());
+}
+
+TEST(HudTest, VehicleHealthBarGivesWayToTheEngineDeadWarningWhichOutlastsTheRide) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  VehicleManagerOld& car = *game.world.Find("Car")->GetComponent<VehicleManagerOld>();
+  car.Health = 750;
+  game.Ride("Car");
+  EXPECT_TRUE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_FALSE(HudWorld::Shown(m.EngineDeadWarning));
+  EXPECT_FLOAT_EQ(m.VehicleHealthSlider->Value(), 0.75f);
+  EXPECT_EQ(m.VehicleHealthSlider->ValueText()->text, "750/1000 HP");
+  car.Health = 0;
+  game.Frames(1);
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_TRUE(HudWorld::Shown(m.EngineDeadWarning));
+  game.Ride(nullptr);
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_TRUE(HudWorld::Shown(m.EngineDeadWarning));  // left as it was
+}
+
+TEST(HudTest, TrailerButtonsFollowTheHitchAndTheTrailerInReach) {
+  struct Case {
+    bool hitched, inReach;
+    bool group, hitch, unhitch;
+  };
+  for (const Case c :
+       {Case{false, false, false, false, false}, Case{false, true, true, true, false},
+        Case{true, false, true, false, true}, Case{true, true, true, true, true}}) {
+    HudWorld game;
+    GameManager& m = game.Manager();
+    VehicleManagerOld& car = *game.world.Find("Car")->GetComponent<VehicleManagerOld>();
+    if (c.hitched) car.TheTrailer = game.world.Find("Trailer");
+    if (c.inReach) m.TrailerToBe = game.world.Find("OtherTrailer");
+    game.Ride("Car");
+    EXPECT_EQ(HudWorld::Shown(m.TrailerUI), c.group) << c.hitched << c.inReach;
+    if (c.group) {
+      EXPECT_EQ(HudWorld::Shown(m.EngagePart), c.hitch) << c.hitched << c.inReach;
+      EXPECT_EQ(HudWorld::Shown(m.DiseEngagePart), c.unhitch) << c.hitched << c.inReach;
+    }
+    EXPECT_EQ(m.TrailerOn, c.hitched);
+    game.Ride(nullptr);
+    EXPECT_FALSE(HudWorld::Shown(m.TrailerUI));
+    EXPECT_FALSE(m.TrailerOn);
+  }
 }
 
 TEST(HudTest, OpenMapSkipsTheControlsReadoutsAndRamp) {

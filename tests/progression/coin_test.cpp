@@ -10,6 +10,7 @@
 #include "platform/physics/plane_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 namespace {
@@ -81,6 +82,32 @@ TEST(CoinTest, PlayerOnFootCollectsSilentlyAndNotWhileInAVehicle) {
     game.Run(0.5f);
     EXPECT_EQ(game.world.store().GetInt("TotalMoney"), riding ? 0 : 1000) << riding;
     EXPECT_EQ(CoinSounds(game.world), 0);
+  }
+}
+
+// A vehicle collects coins only while the player drives it; traffic passes through.
+TEST(CoinTest, VehicleCollectsWithTheSoundOnlyWhenThePlayerDrives) {
+  for (bool playerDrives : {true, false}) {
+    GameWorld game([](World& w) {
+      Object& player = w.CreateObject("ThePlayer");
+      player.tag = "Player";
+      player.AddComponent<Player>();
+      BuildCoin(w, Vec3(0, 1, 0));
+      Object& car = w.CreateObject("Car");
+      car.transform.SetPosition(Vec3(0, 1, -5));
+      car.AddComponent<RigidBody>().useGravity = false;
+      car.AddComponent<BoxCollider>().size = Vec3(2, 1, 4);
+      car.AddComponent<VehicleManagerOld>();
+    });
+    game.Frames(1);
+    Object& car = *game.world.Find("Car");
+    if (playerDrives)
+      car.GetComponent<VehicleManagerOld>()->TheP =
+          game.world.Find("ThePlayer")->GetComponent<Player>();
+    car.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 0, 5));
+    game.Run(2);
+    EXPECT_EQ(game.world.store().GetInt("TotalMoney"), playerDrives ? 1000 : 0) << playerDrives;
+    EXPECT_EQ(CoinSounds(game.world), playerDrives ? 1 : 0) << playerDrives;
   }
 }
 

@@ -23,19 +23,37 @@ void Transform::Changed(bool newParent) {
 
 const Transform::WorldPose& Transform::Composed() const {
   if (worldValid_) return world_;
+  bool keep = placement_ == nullptr;
   if (parent_) {
     const WorldPose& up = parent_->transform.Composed();
     world_.position = up.position + up.rotation * Scale(up.scale, localPosition_);
     world_.rotation = up.rotation * localRotation_;
     world_.scale = Scale(up.scale, localScale_);
+    keep = keep && parent_->transform.worldValid_;
   } else {
     world_ = {localPosition_, localRotation_, localScale_};
   }
-  worldValid_ = true;
+  if (placement_) {
+    if (const auto placed = placement_->PlacedPosition()) world_.position = *placed;
+  }
+  worldValid_ = keep;
   return world_;
 }
 
+Vec3 Transform::LocalPosition() const {
+  if (placement_) {
+    if (const auto placed = placement_->PlacedPosition()) {
+      return *placed - (parent_ ? parent_->transform.Position() : Vec3());
+    }
+  }
+  return localPosition_;
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
+  if (placement_ && placement_->PlacedPosition()) {
+    SetPosition(position + (parent_ ? parent_->transform.Position() : Vec3()));
+    return;
+  }
   localPosition_ = position;
   Changed(false);
 }
@@ -61,7 +79,9 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
-  SetLocalPosition(parent_ ? parent_->transform.InverseTransformPoint(position) : position);
+  if (placement_ && placement_->PlaceAt(position)) return;
+  localPosition_ = parent_ ? parent_->transform.InverseTransformPoint(position) : position;
+  Changed(false);
 }
 
 void Transform::SetRotation(Quat rotation) {

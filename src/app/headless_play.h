@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/device.h"
+
 namespace roam::platform {
 class Log;
 class Settings;
@@ -17,6 +19,9 @@ struct PlayOptions {
   std::string screenshot;
   bool touch = false;  // window: the mouse acts as a finger, as on a handheld device
   std::string storePath;
+  // The device the settings describe ("device.type", "device.digitGrouping"); a handheld
+  // one (as --touch makes it) plays with the on-screen controls.
+  platform::Device device;
 };
 
 // The world a play session opens: the asked one, else the best built in.

@@ -109,6 +109,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (storePath.empty()) storePath = Store::DefaultPath();
+  auto device = DeviceFromSettings(*settings, error);
+  if (!device) {
+    std::cerr << error << '\n';
+    return 2;
+  }
 
   if (*worlds) {
     for (const auto& name : WorldCatalog::Names()) {
@@ -119,6 +124,8 @@ int main(int argc, char** argv) {
   if (*run) return RunScenarioCommand(scenarioFile, tracePath, *settings, storePath, log);
 
   playOptions.storePath = storePath;
+  playOptions.device = *device;
+  if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
   // A screenshot needs no one watching: SDL draws it offscreen. Play does.

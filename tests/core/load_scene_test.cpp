@@ -76,17 +76,19 @@ TEST(LoadSceneTest, LoadingTextPulsesWithGameTime) {
 TEST(LoadSceneTest, NewsPanelSlidesInThenOutTenTimesFaster) {
   LoadingWorld game;
   LoadScene& loader = *game.Loader();
+  loader.scene = 99;  // no such scene: the loading screen stays for as long as the test looks
   loader.IsNews = true;
   const Vec3 rest = loader.StartPos->transform.Position();
   const Vec3 shown = loader.TargetPos->transform.Position();
-  const float distance = (shown - rest).Magnitude();
-  game.world.Frame(1);
-  EXPECT_NEAR((loader.NewsInfo->transform.Position() - rest).Magnitude(),
-              std::min(distance, loader.Speed), 1e-3);
+  ASSERT_GT((shown - rest).Magnitude(), 100);  // the marks are apart on the screen
+  auto fromRest = [&] { return (loader.NewsInfo->transform.Position() - rest).Magnitude(); };
+  game.world.Frame(1);  // starts at 1 s, so the news shows until 6 s
+  EXPECT_NEAR(fromRest(), loader.Speed, 1e-3);
   for (int i = 0; i < 4; ++i) game.world.Frame(1);
-  game.world.Frame(0.1f);  // past the 5 s of news
-  EXPECT_NEAR((loader.NewsInfo->transform.Position() - shown).Magnitude(),
-              std::min(distance, loader.Speed), 1e-3);
+  game.world.Frame(0.9f);
+  EXPECT_NEAR(fromRest(), 5.9f * loader.Speed, 1e-3);
+  game.world.Frame(0.2f);  // past the news time: back out ten times faster
+  EXPECT_NEAR(fromRest(), 5.9f * loader.Speed - 0.2f * 10 * loader.Speed, 1e-3);
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
   ImGui_ImplOpenGL3_Init("#version 330 core");
 
-  Device device;
-  device.type = options.touch ? DeviceType::Handheld : DeviceType::Desktop;
+  Device device = options.device;
   device.screenWidth = width;
   device.screenHeight = height;
   device.graphicsDeviceVersion = window.Description();
@@ -61,6 +60,8 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     std::cerr << error << '\n';
     return 2;
   }
+  // Someone sits at this window, so the store page button really opens the browser.
+  world->application().SetAllowOpening(true);
 
   std::unique_ptr<SceneRenderer> scene;
   try {

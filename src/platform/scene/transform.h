@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/math/quat.h"
@@ -11,8 +13,22 @@ class Object;
 
 enum class Space { World, Self };
 
+// Decides where an object is instead of its transform's own pose: a screen widget's layout.
+// The position it gives (or takes) is the world position the transform reports (or is
+// moved to); nothing means it has no say just now and the transform's own pose holds.
+class TransformPlacement {
+ public:
+  virtual std::optional<Vec3> PlacedPosition() const = 0;
+  virtual bool PlaceAt(Vec3 position) = 0;
+
+ protected:
+  ~TransformPlacement() = default;
+};
+
 // An object's pose: local position, rotation and scale relative to its parent, and the
-// world pose composed from the chain of parents.
+// world pose composed from the chain of parents. An object with a placement (a screen
+// widget) takes its position from it: its position is where the placement puts it, and
+// moving it moves the placement; its local position is that position less its parent's.
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -21,7 +37,7 @@ class Transform {
 
   Object& object() const { return *owner_; }
 
-  Vec3 LocalPosition() const { return localPosition_; }
+  Vec3 LocalPosition() const;
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalPosition(Vec3 position);
@@ -61,15 +77,43 @@ class Transform {
   Object& Root() const;
   bool IsChildOf(const Object& ancestor) const;  // true for the object itself too
 
+  // Change counters, for systems that keep something derived from a pose (the physics):
+  // Version() rises whenever the world pose may have changed (a local pose set on this
+  // transform or on a parent, or a new parent); HierarchyVersion() whenever this object or
+  // a parent gets a new parent. Unchanged numbers mean nothing needs looking at. A
+  // placement moves its object without counting.
+  std::uint64_t Version() const { return version_; }
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
+  // The component that places this object (one at a time; null for none).
+  void SetPlacement(TransformPlacement* placement) { placement_ = placement; }
+  const TransformPlacement* Placement() const { return placement_; }
+
  private:
   friend class World;  // detaches removed objects without re-homing them
 
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // The world pose, composed from the parents' once and kept until something changes
+  // (composed afresh each time below a placement, which moves without telling).
+  const WorldPose& Composed() const;
+  // Marks this transform and everything below it as moved.
+  void Changed(bool newParent);
+
   Object* owner_;
+  TransformPlacement* placement_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  std::uint64_t version_ = 1;
+  std::uint64_t hierarchyVersion_ = 1;
+  mutable WorldPose world_;
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace roam::platform

@@ -117,7 +117,6 @@ class Character : public platform::Component {
   platform::Ref<platform::CapsuleCollider> capsule_;
   platform::Ref<Floater> floater_;
   std::vector<const platform::RigidBody*> impactedThisStep_;
-  long long jumpFrame_ = -1;
 };
 
 }  // namespace roam

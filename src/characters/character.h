@@ -98,6 +98,7 @@ class Character : public platform::Component {
 
   // What differs between the player and an NPC.
   virtual void ReadMovementInput() = 0;
+  // On foot the player turns with the camera; an NPC keeps the heading its root was given.
   virtual void TurnOnFoot() {}
   virtual void OnImpact(const platform::Collision& collision, float otherSpeed) = 0;
 

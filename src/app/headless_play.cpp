@@ -18,13 +18,13 @@ std::string WorldToPlay(const PlayOptions& options) {
 int PlayHeadless(const PlayOptions& options, const Settings& settings, Log& log) {
   const std::string name = WorldToPlay(options);
   std::string error;
-  auto world = StartGame(name, options.storePath, settings, Device{}, log, error);
+  auto world = StartGame(name, options.storePath, settings, options.device, log, error);
   if (!world) {
     std::cerr << error << '\n';
     return 2;
   }
   constexpr float kFrame = 1.0f / 60;
-  const auto frames = std::llround(options.seconds / kFrame);
+  const auto frames = std::llround(options.seconds.value_or(10) / kFrame);
   for (long long i = 0; i < frames; ++i) world->Frame(kFrame);
 
   std::map<std::string, int> tags;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/core/device.h"
 
 namespace roam::platform {
 class Log;
@@ -11,11 +14,14 @@ namespace roam {
 
 struct PlayOptions {
   bool headless = false;
-  std::string world;  // "" = the demo world, or the testbed until the demo world exists
-  double seconds = 10;
+  std::string world;              // "" = the demo world, or the testbed until the demo world exists
+  std::optional<double> seconds;  // of game time; headless runs 10 s when not given
   std::string screenshot;
   bool touch = false;  // window: the mouse acts as a finger, as on a handheld device
   std::string storePath;
+  // The device the settings describe ("device.type", "device.digitGrouping"); a handheld
+  // one (as --touch makes it) plays with the on-screen controls.
+  platform::Device device;
 };
 
 // The world a play session opens: the asked one, else the best built in.

@@ -85,10 +85,10 @@ int main(int argc, char** argv) {
   play->add_flag("--headless", playOptions.headless,
                  "run without a window and report what happened");
   play->add_option("--world", playOptions.world, "world to play (see `roam worlds`)");
-  play->add_option("--seconds", playOptions.seconds, "headless: seconds of game time to run")
-      ->capture_default_str();
+  play->add_option("--seconds", playOptions.seconds,
+                   "seconds of game time to run (headless, default 10) or before the screenshot");
   play->add_option("--screenshot", playOptions.screenshot,
-                   "window: save a PNG of the first frames to this file and quit");
+                   "window: save a PNG after --seconds (else the first frames) and quit");
 
   play->add_flag("--touch", playOptions.touch,
                  "window: play as on a handheld device, the mouse acting as a finger");
@@ -109,6 +109,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (storePath.empty()) storePath = Store::DefaultPath();
+  auto device = DeviceFromSettings(*settings, error);
+  if (!device) {
+    std::cerr << error << '\n';
+    return 2;
+  }
 
   if (*worlds) {
     for (const auto& name : WorldCatalog::Names()) {
@@ -119,6 +124,8 @@ int main(int argc, char** argv) {
   if (*run) return RunScenarioCommand(scenarioFile, tracePath, *settings, storePath, log);
 
   playOptions.storePath = storePath;
+  playOptions.device = *device;
+  if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
   // A screenshot needs no one watching: SDL draws it offscreen. Play does.

@@ -105,6 +105,7 @@ void Camera::Reflect(Reflector& reflector) {
   reflector.Field("depth", depth);
   reflector.Field("cullingMask", cullingMask);
   ReflectColor(reflector, "backgroundColor", backgroundColor);
+  reflector.Enum("clearFlags", clearFlags, 4);
   reflector.ReadOnly("aspect", ValueKind::Float, [this]() -> Value { return Aspect(); });
 }
 

@@ -18,6 +18,11 @@ enum DepthTextureMode : int {
   kDepthTextureMotionVectors = 4,
 };
 
+// What a camera paints before it draws: the sky (a gradient from its background colour),
+// a plain background colour, only a fresh depth buffer (drawing over the cameras before
+// it, as a minimap does), or nothing at all.
+enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
+
 // A view of the world, looking along its object's forward (+z) axis with the object's up.
 //
 // Screen points are pixels with the origin at the bottom-left of the screen (as input
@@ -37,6 +42,7 @@ class Camera : public Component {
   float depth = 0;       // drawing order among cameras: higher draws later, on top
   int cullingMask = -1;  // layers drawn, one bit per layer
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
   // The first live camera on an object tagged "MainCamera", in creation order; null when
   // there is none.

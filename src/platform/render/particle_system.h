@@ -39,6 +39,8 @@ class ParticleSystem : public Component {
   float coneAngle = 25;  // degrees around forward
   float gravityModifier = 0;
   int maxParticles = 1000;
+  // Drawn brightening what lies behind (fire, sparks) rather than over it (smoke, dust).
+  bool additive = false;
   std::uint32_t randomSeed = 1;
 
   // Starts (or resumes) emitting; with children, every particle system below as well.

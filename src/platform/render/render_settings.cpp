@@ -32,7 +32,11 @@ void RenderSettings::Reflect(Reflector& reflector) {
   reflector.Field("fogDensity", fogDensity);
   reflector.Field("fogStartDistance", fogStartDistance);
   reflector.Field("fogEndDistance", fogEndDistance);
+  reflector.Enum("fogMode", fogMode, 3);
   ReflectColor(reflector, "ambientLight", ambientLight);
+  reflector.Field("sunDirection", sunDirection);
+  ReflectColor(reflector, "sunColor", sunColor);
+  reflector.Field("sunIntensity", sunIntensity);
 }
 
 }  // namespace roam::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/math/vec3.h"
 #include "platform/render/color.h"
 #include "platform/scene/service.h"
 
@@ -10,7 +11,8 @@ class Reflector;
 
 enum class FogMode { Linear, Exponential, ExponentialSquared };
 
-// Scene-wide look: distance fog and ambient light. The window reads it when drawing.
+// Scene-wide look: distance fog, the sun (the one directional light, which casts shadows)
+// and ambient light. The window reads it when drawing.
 class RenderSettings : public Service {
  public:
   explicit RenderSettings(World& world) : world_(&world) {}
@@ -22,6 +24,9 @@ class RenderSettings : public Service {
   float fogStartDistance = 0;  // linear fog
   float fogEndDistance = 300;
   Color ambientLight{0.21f, 0.23f, 0.26f, 1};
+  Vec3 sunDirection{-0.4f, -0.8f, 0.45f};  // the way sunlight travels (any length)
+  Color sunColor{1.0f, 0.96f, 0.88f, 1};
+  float sunIntensity = 1;
 
   // How much fog covers a point `distance` metres from the eye: 0 none .. 1 fully fogged;
   // 0 while fog is off.

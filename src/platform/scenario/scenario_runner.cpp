@@ -242,6 +242,14 @@ ScenarioResult RunScenario(const Scenario& scenario, const ScenarioRunOptions& o
   worldOptions.log = options.log;
   worldOptions.seed = scenario.seed;
   if (options.settings) worldOptions.settings = *options.settings;
+  std::string deviceError;
+  const std::optional<Device> device = DeviceFromSettings(worldOptions.settings, deviceError);
+  if (!device) {
+    result.code = ScenarioResult::BadFile;
+    result.error = deviceError;
+    return result;
+  }
+  worldOptions.device = *device;
   if (scenario.device) worldOptions.device.type = *scenario.device;
   if (scenario.screen) {
     worldOptions.device.screenWidth = scenario.screen->first;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class Reflector {
                 std::function<bool(const Value&, std::string&)> set);
   // A number behind a getter and setter; an integer is taken as the same number.
   void Number(std::string_view name, std::function<float()> get, std::function<void(float)> set);
+  // An enumeration as its number, 0 .. count - 1 (others are clamped into that range).
+  template <class E>
+  void Enum(std::string_view name, E& field, int count);
   void ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get);
   void Call(std::string_view name, std::function<void()> operation);
 
@@ -109,6 +113,15 @@ void Reflector::Field(std::string_view name, Ref<T>& field) {
           field = component;
         }
         return true;
+      });
+}
+
+template <class E>
+void Reflector::Enum(std::string_view name, E& field, int count) {
+  Number(
+      name, [&field] { return static_cast<float>(field); },
+      [&field, count](float v) {
+        field = static_cast<E>(std::clamp(static_cast<int>(v), 0, count - 1));
       });
 }
 

@@ -3,10 +3,12 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/rect_transform.h"
 
 namespace roam::platform {
 
 float Canvas::ScaleFactor() const {
+  if (IsWorldSpace()) return 1;  // units become metres by the object's scale instead
   const CanvasScaler* scaler = object().GetComponent<CanvasScaler>();
   if (!scaler || !scaler->Enabled()) return 1;
   const float factor = scaler->CurrentScaleFactor();
@@ -19,6 +21,10 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 Rect Canvas::CanvasRect() const {
+  if (IsWorldSpace()) {
+    const RectTransform* panel = object().GetComponent<RectTransform>();
+    return panel ? Rect(0, 0, panel->sizeDelta.x, panel->sizeDelta.y) : Rect(0, 0, 100, 100);
+  }
   const Vec2 screen = ScreenSize();
   const float scale = ScaleFactor();
   return Rect(0, 0, screen.x / scale, screen.y / scale);
@@ -34,6 +40,7 @@ Canvas* Canvas::RootOf(const Object& object) {
 
 void Canvas::Reflect(Reflector& reflector) {
   reflector.Field("sortingOrder", sortingOrder);
+  reflector.Enum("renderMode", renderMode, 2);
   reflector.ReadOnly("scaleFactor", ValueKind::Float, [this]() -> Value { return ScaleFactor(); });
 }
 

@@ -8,7 +8,7 @@
 
 namespace roam::platform {
 
-std::optional<Rect> ScreenRectOf(const Object& object) {
+std::optional<Rect> CanvasRectOf(const Object& object) {
   const Canvas* canvas = Canvas::RootOf(object);
   if (!canvas) return std::nullopt;
   // The chain from just below the root canvas down to the object.
@@ -20,7 +20,14 @@ std::optional<Rect> ScreenRectOf(const Object& object) {
   for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
     if (const auto* layout = (*it)->GetComponent<RectTransform>()) rect = layout->RectIn(rect);
   }
-  const float scale = canvas->ScaleFactor();
+  return rect;
+}
+
+std::optional<Rect> ScreenRectOf(const Object& object) {
+  const auto canvasRect = CanvasRectOf(object);
+  if (!canvasRect) return std::nullopt;
+  const Rect& rect = *canvasRect;
+  const float scale = UiScaleOf(object);
   return Rect(rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale);
 }
 
@@ -34,7 +41,7 @@ bool IsShownOnScreen(const Object& object) {
   bool underCanvas = false;
   for (const Object* o = &object; o; o = o->transform.Parent()) {
     if (const Canvas* canvas = o->GetComponent<Canvas>()) {
-      if (!canvas->Enabled()) return false;
+      if (!canvas->Enabled() || canvas->IsWorldSpace()) return false;
       underCanvas = true;
     }
   }

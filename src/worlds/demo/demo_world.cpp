@@ -1,5 +1,6 @@
 #include "worlds/demo/demo_world.h"
 
+#include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
@@ -52,9 +53,10 @@ void BuildDemoWorld(World& world) {
 WorldDefinition DemoWorld() {
   return {"demo",
           "the island: a town, roads, an airfield, hills, a beach and the open sea",
-          {{"demo", demo::BuildDemoWorld}},
+          {{"loading", [](World& world) { BuildLoadingScene(world, 1); }},
+           {"demo", demo::BuildDemoWorld}},
           0,
-          0};
+          1};
 }
 
 }  // namespace roam

@@ -85,7 +85,34 @@ struct ColliderRecord {
   Vec3 lastPosition;  // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
-  bool warnedUnreported = false;  // told once that its trigger overlaps go unreported
+  bool warnedUnreported = false;
+
+  // The rigid body this collider belongs to, kept until the hierarchy above it or the set
+  // of bodies changes (searching every step cost more than the rest of the sync).
+  RigidBody* attached = nullptr;
+  std::uint64_t linkedHierarchy = 0;
+  std::uint64_t linkedBodies = 0;
+  // The transform's change counter and centre when the pose was last taken.
+  std::uint64_t poseVersion = 0;
+  Vec3 center;  // told once that its trigger overlaps go unreported
+};
+
+// What a body's mass properties are computed from, besides its colliders.
+struct MassInputs {
+  float mass = 0;
+  bool customCenterOfMass = false;
+  Vec3 centerOfMass;
+  bool customInertia = false;
+  Vec3 inertia;
+  Vec3 scale;
+  bool operator==(const MassInputs&) const = default;
+};
+
+struct MassProperties {
+  Vec3 com;  // in the object frame (world units, object axes)
+  Vec3 inertia;
+  float mass = 1;
+  float totalVolume = 0;
 };
 
 struct BodyRecord {
@@ -112,6 +139,7 @@ struct BodyRecord {
   Vec3 com;  // centre of mass in the object frame (world units, object axes)
   Vec3 inertia{1, 1, 1};
   float totalVolume = 0;
+  MassInputs massInputs;  // as the applied mass properties were computed from
 
   // The object's world pose as last written or read.
   Vec3 lastPosition;
@@ -235,7 +263,10 @@ class PhysicsScene {
   static ColliderRecord* RecordOf(const Collider& collider);
   static BodyRecord* RecordOf(const RigidBody& body);
   static JointRecord* RecordOf(const CharacterJoint& joint);
-  void ComputeMassProperties(BodyRecord& record);
+  // From the body's fields and colliders; also refreshes the automatic centre and tensor
+  // the RigidBody reports. Applying them is left to the caller.
+  MassProperties ComputeMassProperties(BodyRecord& record);
+  static MassInputs MassInputsOf(const RigidBody& body);
 
   World& world() const { return *world_; }
   btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
@@ -256,6 +287,9 @@ class PhysicsScene {
   void ResetAfterUnload();
   void Sync();
   void SyncCollider(ColliderRecord& record);
+  // The collider's body, searched again only when the hierarchy or the bodies changed.
+  RigidBody* LinkedBody(ColliderRecord& record, const ShapeDesc& desc);
+  void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
@@ -304,6 +338,7 @@ class PhysicsScene {
   std::unique_ptr<OverlapFilter> filter_;
 
   std::uint64_t nextId_ = 1;
+  std::uint64_t bodiesGeneration_ = 1;  // rises whenever a body joins or leaves
   // Records in creation order (by id); entries are null once removed, compacted per step.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -199,8 +199,11 @@ void BM_StepWithUnmovedStaticBoxes(benchmark::State& state) {
     world.Frame(0.02f);
   }
 }
-BENCHMARK(BM_StepWithUnmovedStaticBoxes)->Arg(0)->Arg(1000)->Arg(20000)->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_StepWithUnmovedStaticBoxes)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
 
 constexpr int kSleepers = 200;
 

@@ -159,11 +159,27 @@ void PhysicsScene::CreateSimulation() {
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
-void PhysicsScene::ResetAfterUnload() {
-  std::erase_if(colliders_, [](const auto& r) { return !r; });
-  std::erase_if(bodies_, [](const auto& r) { return !r; });
-  std::erase_if(joints_, [](const auto& r) { return !r; });
+namespace {
+
+// Drops the removed records' empty slots, keeping creation order, and tells each record
+// its new slot.
+template <class Record>
+void CompactRecords(std::vector<std::unique_ptr<Record>>& records) {
+  std::erase_if(records, [](const auto& r) { return !r; });
+  for (std::size_t i = 0; i < records.size(); ++i) records[i]->slot = i;
+}
+
+}  // namespace
+
+void PhysicsScene::Compact() {
+  CompactRecords(colliders_);
+  CompactRecords(bodies_);
+  CompactRecords(joints_);
   needsCompaction_ = false;
+}
+
+void PhysicsScene::ResetAfterUnload() {
+  Compact();
   // Only an emptied simulation starts over; every object goes with its scene, so that is
   // the case after every unload.
   if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return;
@@ -275,6 +291,7 @@ void PhysicsScene::Add(Collider& collider) {
   record->wheel = dynamic_cast<WheelCollider*>(&collider);
   record->id = nextId_++;
   collider.record_ = record.get();
+  record->slot = colliders_.size();
   colliders_.push_back(std::move(record));
   structureDirty_ = true;
 }
@@ -285,9 +302,7 @@ void PhysicsScene::Remove(Collider& collider) {
   EndPairsOf(*record);
   ReleaseCollider(*record);
   collider.record_ = nullptr;
-  for (auto& slot : colliders_) {
-    if (slot.get() == record) slot.reset();
-  }
+  colliders_[record->slot].reset();
   needsCompaction_ = true;
 }
 
@@ -299,6 +314,7 @@ void PhysicsScene::Add(RigidBody& body) {
   record->id = nextId_++;
   ++bodiesGeneration_;
   body.record_ = record.get();
+  record->slot = bodies_.size();
   bodies_.push_back(std::move(record));
   structureDirty_ = true;
 }
@@ -323,9 +339,7 @@ void PhysicsScene::Remove(RigidBody& body) {
   }
   body.record_ = nullptr;
   ++bodiesGeneration_;
-  for (auto& slot : bodies_) {
-    if (slot.get() == record) slot.reset();
-  }
+  bodies_[record->slot].reset();
   needsCompaction_ = true;
   structureDirty_ = true;
 }
@@ -337,6 +351,7 @@ void PhysicsScene::Add(CharacterJoint& joint) {
   record->joint = &joint;
   record->id = nextId_++;
   joint.record_ = record.get();
+  record->slot = joints_.size();
   joints_.push_back(std::move(record));
 }
 
@@ -345,9 +360,7 @@ void PhysicsScene::Remove(CharacterJoint& joint) {
   if (!record) return;
   ReleaseJoint(*record);
   joint.record_ = nullptr;
-  for (auto& slot : joints_) {
-    if (slot.get() == record) slot.reset();
-  }
+  joints_[record->slot].reset();
   needsCompaction_ = true;
 }
 
@@ -594,20 +607,23 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   if (!record.inWorld) {
     dynamics_->addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter,
                                   btBroadphaseProxy::AllFilter);
+    // Asleep, as Bullet puts its own static bodies: the step then leaves its bounds alone
+    // (it is placed here when it moves) instead of recomputing them every step.
+    record.object->setActivationState(ISLAND_SLEEPING);
     record.inWorld = true;
   } else {
     dynamics_->updateSingleAabb(record.object.get());
   }
   if (wasPlaced) WarnUnreportedTriggerOverlap(record);
-  if (!record.trigger) {
-    btVector3 min, max;
-    record.object->getCollisionShape()->getAabb(frame, min, max);
-    if (wasPlaced) {
-      min.setMin(oldMin);
-      max.setMax(oldMax);
-    }
-    WakeInBox(min, max);
+  // Bodies asleep where it was or now is wake: to fall when a floor goes, to be pushed,
+  // or to enter a trigger that arrived round them.
+  btVector3 min, max;
+  record.object->getCollisionShape()->getAabb(frame, min, max);
+  if (wasPlaced) {
+    min.setMin(oldMin);
+    max.setMax(oldMax);
   }
+  WakeInBox(min, max);
 }
 
 RigidBody* PhysicsScene::LinkedBody(ColliderRecord& record, const ShapeDesc& desc) {
@@ -628,8 +644,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
   BodyRecord* body = rb ? rb->record_ : nullptr;
   const Transform& t = collider.object().transform;
   // Nothing above the collider moved and its centre stayed: its pose and scale stand.
-  const bool posed = record.built && record.poseVersion == t.Version() &&
-                     record.center == collider.center;
+  const bool posed =
+      record.built && record.poseVersion == t.Version() && record.center == collider.center;
   const Vec3 scale = posed ? record.scale : Abs(t.LossyScale());
   const bool trigger = collider.isTrigger && !record.wheel;
   if (trigger != record.trigger && record.built) EndPairsOf(record);
@@ -648,7 +664,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     record.layer = layer;
     if (record.object && record.inWorld) RefreshProxy(*record.object);
   }
-  if (posed && record.placed) return;
+  if (posed && (record.placed || record.body)) return;
   if (record.body && (record.shape || record.wheel)) {
     const btTransform local = LocalInBody(collider, *record.body->rb);
     if (!(local == record.localInBody)) {
@@ -664,8 +680,9 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
 // --- bodies -----------------------------------------------------------------------------
 
 MassInputs PhysicsScene::MassInputsOf(const RigidBody& rb) {
-  return {rb.mass,          rb.customCenterOfMass_, rb.centerOfMass_,
-          rb.customInertia_, rb.inertia_,           rb.object().transform.LossyScale()};
+  return {rb.mass,          rb.customCenterOfMass_,
+          rb.centerOfMass_, rb.customInertia_,
+          rb.inertia_,      rb.object().transform.LossyScale()};
 }
 
 MassProperties PhysicsScene::ComputeMassProperties(BodyRecord& record) {
@@ -1211,12 +1228,7 @@ void PhysicsScene::ProjectJoints() {
 // --- the step ---------------------------------------------------------------------------
 
 void PhysicsScene::Sync() {
-  if (needsCompaction_) {
-    std::erase_if(colliders_, [](const auto& r) { return !r; });
-    std::erase_if(bodies_, [](const auto& r) { return !r; });
-    std::erase_if(joints_, [](const auto& r) { return !r; });
-    needsCompaction_ = false;
-  }
+  if (needsCompaction_) Compact();
   // Bodies exist before their colliders are sorted into them.
   for (auto& body : bodies_) {
     if (body && !body->body) CreateBody(*body);

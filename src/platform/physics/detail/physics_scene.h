@@ -57,6 +57,7 @@ struct ColliderRecord {
   Collider* collider = nullptr;
   WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
   std::uint64_t id = 0;
+  std::size_t slot = 0;  // in the scene's list, so removal needs no search
 
   // What is built now.
   bool built = false;
@@ -118,6 +119,7 @@ struct MassProperties {
 struct BodyRecord {
   RigidBody* rb = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> emptyShape;
@@ -167,6 +169,7 @@ struct BodyRecord {
 struct JointRecord {
   CharacterJoint* joint = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   BodyRecord* bodyA = nullptr;
   BodyRecord* bodyB = nullptr;
@@ -285,6 +288,7 @@ class PhysicsScene {
   // After an unload: a simulation left empty starts over as a fresh one would, so a
   // restarted scene replays like the first run.
   void ResetAfterUnload();
+  void Compact();
   void Sync();
   void SyncCollider(ColliderRecord& record);
   // The collider's body, searched again only when the hierarchy or the bodies changed.

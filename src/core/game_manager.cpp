@@ -1,9 +1,14 @@
 #include "core/game_manager.h"
 
+#include "characters/character_model.h"
 #include "characters/player.h"
 #include "characters/the_cam.h"
+#include "combat/gun_manager.h"
+#include "combat/weapon_manager.h"
 #include "core/hud.h"
+#include "core/shown.h"
 #include "platform/audio/audio_source.h"
+#include "platform/math/number_format.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -22,10 +27,6 @@ void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
 }
 
-void Show(const Ref<Object>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 // One frame of a button-driven value: up wins over down; nothing held snaps it to 0.
 float Ramp(float value, bool up, bool down, float step) {
   if (up && value < 1) return value + step;
@@ -40,8 +41,8 @@ void GameManager::OnStart() {
   ScreenScaleFactor = 1.0f - 1280.0f / static_cast<float>(world().device().screenWidth);
   if (auto* scaler = object().GetComponent<CanvasScaler>())
     scaler->matchWidthOrHeight = ScreenScaleFactor;
-  for (const auto& variant : Water) Show(variant, false);
-  for (const auto& variant : Lava) Show(variant, false);
+  for (const auto& variant : Water) SetShown(variant, false);
+  for (const auto& variant : Lava) SetShown(variant, false);
   switch (world().device().type) {
     case DeviceType::Desktop:
     case DeviceType::Console:
@@ -61,24 +62,55 @@ void GameManager::ChooseWaterAndLava() {
   world().log().Info(version);
   const std::size_t chosen = version == "OpenGL ES 2.0" ? 0 : 1;
   if (chosen == 0) world().log().Info("2");
-  Show(Water[chosen], true);
-  Show(Lava[chosen], true);
+  SetShown(Water[chosen], true);
+  SetShown(Lava[chosen], true);
 }
 
 void GameManager::OnFrame() {
-  Show(PauseObj, IsPaused);
+  SetShown(PauseObj, IsPaused);
   // The button recentres a vehicle camera the player has just turned by hand.
-  Show(CamResetBtn,
-       TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
+  SetShown(CamResetBtn,
+           TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
   world().SetTimeScale(IsPaused ? 0.0f : 1.0f);
   RunHud(*this);
   WeaponDisplay();
 }
 
+WeaponManager* GameManager::PlayerWeapons() const {
+  return TheP ? TheP->object().GetComponent<WeaponManager>() : nullptr;
+}
+
 void GameManager::WeaponDisplay() {
-  // Unarmed until the player carries a weapon manager to choose from.
-  if (AmmoText) AmmoText->object().SetActive(false);
-  if (ReloadIMG) ReloadIMG->object().SetActive(false);
+  const WeaponManager* weapons = PlayerWeapons();
+  const bool armed = weapons && weapons->WhichWeapon != 0;
+  if (AmmoText) AmmoText->object().SetActive(armed);
+  if (!armed) {
+    if (ReloadIMG) ReloadIMG->object().SetActive(false);
+    return;
+  }
+  // The gun in the player's hands is the one shown among the model's children.
+  const CharacterModel* model = TheP->Model();
+  const GunManager* gun =
+      TheP->TheModel ? TheP->TheModel->GetComponentInChildren<GunManager>() : nullptr;
+  if (AmmoText && gun) AmmoText->text = FormatInt(gun->Bullets) + " | " + FormatInt(gun->Mag);
+  if (!ReloadIMG) return;
+  if (model && model->ShouldReload && gun) {
+    ReloadIMG->object().SetActive(true);
+    ReloadIMG->SetFillAmount((model->ReloadTimestamp - static_cast<float>(world().Time())) /
+                             gun->ReloadTime);
+    if (Text* label = FindTextInChildren(ReloadIMG->object()))
+      label->text = FormatGeneral(ReloadIMG->FillAmount());
+  } else {
+    ReloadIMG->object().SetActive(false);
+  }
+}
+
+void GameManager::ChangeWeapon() {
+  WeaponManager* weapons = PlayerWeapons();
+  if (!weapons) return;  // nothing to choose from
+  ++WhichWeapon;
+  if (WhichWeapon > weapons->MaxWeapons - 1) WhichWeapon = 0;
+  weapons->WhichWeapon = WhichWeapon;
 }
 
 void GameManager::TouchControl() {
@@ -241,6 +273,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("EscapePress", [this] { EscapePress(); });
   r.Call("PauseToggle", [this] { PauseToggle(); });
   r.Call("CamReset", [this] { CamReset(); });
+  r.Call("ChangeWeapon", [this] { ChangeWeapon(); });
   r.Call("ClearMarker", [this] { ClearMarker(); });
   r.Call("QuitGme", [this] { QuitGme(); });
   r.Call("RestartGame", [this] { RestartGame(); });

@@ -56,11 +56,12 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   body.constraints = RigidBodyConstraints::FreezeRotation;
   auto& character = root.AddComponent<Controller>();
   root.AddComponent<WeaponManager>();
-  // Swimming: the sea holds the root a little under its surface, the head above it.
+  // Swimming: the sea holds the root a little under its surface, the head above it. On
+  // the ground at sea level the lift point stands above floatHeight, so nothing lifts.
   auto& swim = root.AddComponent<Floater>();
   swim.IsCharacter = true;
   swim.waterLevel = 0;
-  swim.floatHeight = 1.5f;
+  swim.floatHeight = 1;
   swim.buoyancyCentreOffset = Vec3(0, 0.4f, 0);
   swim.bounceDamp = 0.5f;
   // A light root: the jump's one step of force gives it a hop of about a metre.

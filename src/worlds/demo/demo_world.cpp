@@ -51,12 +51,14 @@ void BuildDemoWorld(World& world) {
 }  // namespace demo
 
 WorldDefinition DemoWorld() {
+  // The game opens on the loading screen, which brings in the island.
+  constexpr int kLoading = 0, kIsland = 1;
   return {"demo",
           "the island: a town, roads, an airfield, hills, a beach and the open sea",
-          {{"loading", [](World& world) { BuildLoadingScene(world, 1); }},
+          {{"loading", [](World& world) { BuildLoadingScene(world, kIsland); }},
            {"demo", demo::BuildDemoWorld}},
-          0,
-          1};
+          kLoading,
+          kIsland};
 }
 
 }  // namespace roam

@@ -23,6 +23,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 
 namespace roam {
 
@@ -55,6 +56,14 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   body.constraints = RigidBodyConstraints::FreezeRotation;
   auto& character = root.AddComponent<Controller>();
   root.AddComponent<WeaponManager>();
+  // Swimming: the sea holds the root a little under its surface, the head above it. On
+  // the ground at sea level the lift point stands above floatHeight, so nothing lifts.
+  auto& swim = root.AddComponent<Floater>();
+  swim.IsCharacter = true;
+  swim.waterLevel = 0;
+  swim.floatHeight = 1;
+  swim.buoyancyCentreOffset = Vec3(0, 0.4f, 0);
+  swim.bounceDamp = 0.5f;
   // A light root: the jump's one step of force gives it a hop of about a metre.
   character.JumpForce = 400;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -61,6 +62,8 @@ class Store {
   bool Commit();
 
   std::size_t Size() const { return values_.size(); }  // number of keys
+  // Every key, in text order.
+  std::vector<std::string> Keys() const;
   const std::string& Path() const { return path_; }
 
  private:

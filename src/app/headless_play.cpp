@@ -22,7 +22,7 @@ std::string WorldToPlay(const PlayOptions& options) {
 int PlayHeadless(const PlayOptions& options, const Settings& settings, Log& log) {
   const std::string name = WorldToPlay(options);
   std::string error;
-  auto world = StartGame(name, options.storePath, settings, Device{}, log, error);
+  auto world = StartGame(name, options.storePath, settings, options.device, log, error);
   if (!world) {
     std::cerr << error << '\n';
     return 2;

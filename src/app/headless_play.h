@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/device.h"
+
 namespace roam::platform {
 class Log;
 class Settings;
@@ -19,6 +21,9 @@ struct PlayOptions {
   std::string record;    // window: write the session down as a scenario file
   bool touch = false;    // window: the mouse acts as a finger, as on a handheld device
   std::string storePath;
+  // The device the settings describe ("device.type", "device.digitGrouping"); a handheld
+  // one (as --touch makes it) plays with the on-screen controls.
+  platform::Device device;
 };
 
 // A window session that ends by itself (a screenshot, a time, a scenario) needs nobody

@@ -110,6 +110,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (storePath.empty()) storePath = Store::DefaultPath();
+  auto device = DeviceFromSettings(*settings, error);
+  if (!device) {
+    std::cerr << error << '\n';
+    return 2;
+  }
 
   if (*worlds) {
     for (const auto& name : WorldCatalog::Names()) {
@@ -120,6 +125,8 @@ int main(int argc, char** argv) {
   if (*run) return RunScenarioCommand(scenarioFile, tracePath, *settings, storePath, log);
 
   playOptions.storePath = storePath;
+  playOptions.device = *device;
+  if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
   // A session that ends by itself needs no one watching: SDL draws it offscreen.

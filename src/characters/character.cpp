@@ -6,6 +6,7 @@
 #include "characters/character_model.h"
 #include "characters/raycast_major.h"
 #include "characters/vehicle_boarding.h"
+#include "combat/weapon_manager.h"
 #include "core/game_manager.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
@@ -46,6 +47,11 @@ CharacterModel* Character::Model() const {
   return TheModel ? TheModel->GetComponent<CharacterModel>() : nullptr;
 }
 
+int Character::SelectedWeapon() const {
+  const auto* weapons = object().GetComponent<WeaponManager>();
+  return weapons ? weapons->WhichWeapon : 0;
+}
+
 Object* Character::Hips() const {
   const CharacterModel* model = Model();
   return model ? model->Hips.Get() : nullptr;
@@ -66,15 +72,14 @@ void Character::OnStart() {
 
 void Character::InputStep(bool runGetUpTimer) {
   if (runGetUpTimer) GetUpTimer();
-  // Reloading belongs to the guns; nothing here is armed yet.
-  PlayerReload = false;
-  // A ragdoll throws its rider out of the vehicle.
-  if (!WasRagdolled) {
+  PlayerReload = world().input().GetKeyDown("R") && SelectedWeapon() != 0;
+  // A ragdoll (or death) throws its rider out of the vehicle.
+  if (!InputLocked()) {
     VehicleStep(*this);
+    ReadMovementInput();
   } else if (TheVehicle) {
     ExitVehicleActions(*this);
   }
-  if (!InputLocked()) ReadMovementInput();
   if (world().input().GetKeyDown("G")) ToggleRagdoll();
 }
 
@@ -157,7 +162,6 @@ void Character::OnPhysicsStep() {
   impactedThisStep_.clear();
   RigidBody* body = Rbdy.Get();
   if (!body) return;
-  stepVelocity_ = body->Velocity();
   if (InVehicle) return;
 
   // On top of the engine's own gravity.
@@ -194,7 +198,6 @@ void Character::Move(float inputScale, bool mayJump) {
   change.z = Clamp(change.z, -maxVelocityChange, maxVelocityChange);
   change.y = 0;
   body.AddForce(change, ForceMode::VelocityChange);
-  stepVelocity_ += change;
 
   // One jump per press, even when a long frame runs several physics steps.
   const long long frame = world().clock().frameCount;
@@ -213,9 +216,10 @@ float Character::ImpactSpeed(const Collision& collision) {
     return -1;
   }
   impactedThisStep_.push_back(other);
-  // The other body's velocity in the callback is already the one after the impact; the
-  // relative velocity was taken as they met.
-  return (stepVelocity_ - collision.relativeVelocity).Magnitude();
+  // Its velocity in the callback is already the one after the impact: the impulse it gave
+  // us takes it back to the speed it came in with.
+  if (other->isKinematic) return other->Velocity().Magnitude();
+  return (other->Velocity() + collision.impulse / other->mass).Magnitude();
 }
 
 void Character::OnCollisionBegin(const Collision& collision) {

@@ -66,6 +66,8 @@ class Character : public platform::Component {
   // named it, though it leaves no vehicle).
   void ForceExitVehicle();
 
+  // The gun slot out (0 without a weapon manager).
+  int SelectedWeapon() const;
   // The character's model component, if it has started.
   CharacterModel* Model() const;
   // The model's hips bone, if any.
@@ -90,9 +92,8 @@ class Character : public platform::Component {
   // The frame's input step; `runGetUpTimer` false skips the get-up timer this frame.
   void InputStep(bool runGetUpTimer);
   void StateStep();
-  // The speed of the body that hit us, as it came in: the relative speed at first contact
-  // taken back to the other body. -1 when the other side has no rigid body or was
-  // already counted in this physics step (its other colliders touch us too).
+  // The speed of the body that hit us, as it came in. -1 when the other side has no rigid
+  // body or was already counted in this physics step (its other colliders touch us too).
   float ImpactSpeed(const platform::Collision& collision);
 
   // What differs between the player and an NPC.
@@ -115,8 +116,6 @@ class Character : public platform::Component {
   bool logGetUp_;
   platform::Ref<platform::CapsuleCollider> capsule_;
   platform::Ref<Floater> floater_;
-  // Our velocity going into the current physics step, to read impacts against.
-  platform::Vec3 stepVelocity_;
   std::vector<const platform::RigidBody*> impactedThisStep_;
   long long jumpFrame_ = -1;
 };

@@ -1,6 +1,7 @@
 #include "characters/character_model.h"
 
 #include "characters/character.h"
+#include "combat/gun_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -74,6 +75,33 @@ void CharacterModel::SetCapsuleRecursively(Object& obj, bool newState) {
 
 void CharacterModel::SetLayerRecursively(Object& obj, int newLayer) {
   obj.SetLayerRecursive(newLayer);
+}
+
+int CharacterModel::ShowSelectedGun(const Character& c) {
+  whichweapon = c.SelectedWeapon();
+  if (whichweapon >= 0 && whichweapon < static_cast<int>(Guns.size()) && Guns[whichweapon] &&
+      !Guns[whichweapon]->ActiveSelf()) {
+    LoopWeapon(whichweapon);
+  }
+  return whichweapon;
+}
+
+// The gun asks for a reload; once its time is up the clip is refilled from a spare one. A
+// full clip leaves the request pending; bare hands or a fall cancel it.
+void CharacterModel::Reloading(const Character& c) {
+  if (whichweapon == 0 || c.WasRagdolled) ShouldReload = false;
+  if (!(static_cast<float>(world().Time()) > ReloadTimestamp) || !ShouldReload ||
+      c.SelectedWeapon() == 0) {
+    return;
+  }
+  if (whichweapon < 0 || whichweapon >= static_cast<int>(Guns.size()) || !Guns[whichweapon]) {
+    return;
+  }
+  auto* gun = Guns[whichweapon]->GetComponent<GunManager>();
+  if (!gun || gun->Bullets >= gun->ClipSize) return;
+  gun->Mag -= 1;
+  gun->Bullets = gun->ClipSize;
+  ShouldReload = false;
 }
 
 void CharacterModel::AnimationParameters(const Character& c) {

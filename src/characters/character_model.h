@@ -71,6 +71,9 @@ class CharacterModel : public platform::Component {
   // The look input fed to "IdleRotX".
   virtual float LookInput() = 0;
 
+  // Shows the gun of the character's slot; returns the slot.
+  int ShowSelectedGun(const Character& c);
+  void Reloading(const Character& c);
   void AnimationParameters(const Character& c);
   // Returns true in animated mode.
   bool RagdollControl(const Character& c);

@@ -14,6 +14,8 @@
 #include "characters/ray_cast.h"
 #include "characters/raycast_major.h"
 #include "characters/the_cam.h"
+#include "combat/gun_manager.h"
+#include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/controllers/car_camera_rig.h"
 #include "platform/controllers/follow_camera_rig.h"
@@ -52,16 +54,18 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   body.mass = 1;
   body.constraints = RigidBodyConstraints::FreezeRotation;
   auto& character = root.AddComponent<Controller>();
+  root.AddComponent<WeaponManager>();
   // A light root: the jump's one step of force gives it a hop of about a metre.
   character.JumpForce = 400;
 
   Object& sensor = Child(world, root, "GroundCheck", Vec3::Zero());
   auto& ground = sensor.AddComponent<RaycastMajor>();
   ground.Dist = 1;
-  // Pointing down from just above the feet, so the ray reaches 0.2 m below them.
+  // Pointing down from 0.8 m above the feet: the upright ray (1 m) reaches 0.2 m below
+  // them.
   for (const float z : {0.0f, 0.2f, -0.2f}) {
     ground.CheckPos.push_back(
-        &Child(world, sensor, "GroundRay", Vec3(0, -0.8f, z), Vec3(90, 0, 0)));
+        &Child(world, sensor, "GroundRay", Vec3(0, -0.2f, z), Vec3(90, 0, 0)));
   }
   character.GroundCheck = &ground;
 
@@ -76,6 +80,7 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   // Slot 0 is the bare hand; the guns sit in the right hand, hidden until chosen.
   for (const char* slot : {"Unarmed", "Pistol", "Rifle"}) {
     Object& gun = Child(world, *humanoid.rightHand, slot, Vec3(0.08f, 0, 0.05f));
+    if (!model.Guns.empty()) gun.AddComponent<GunManager>();
     gun.SetActive(model.Guns.empty());
     model.Guns.push_back(&gun);
   }

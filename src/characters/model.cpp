@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "characters/the_cam.h"
+#include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -25,6 +26,8 @@ void Model::OnFrame() {
   AnimationParameters(*p);
   ChooseController(*p);
   const bool animated = RagdollControl(*p);
+  WeaponAnimation(*p);
+  Reloading(*p);
   ColliderManagement(animated);
   LayerStep(*p);
 }
@@ -44,6 +47,27 @@ void Model::ChooseController(const Player& p) {
   if (!Anim || !p.PlayerAnim) return;
   if (const auto* holder = p.PlayerAnim->GetComponent<platform::Animator>()) {
     Anim->SetController(holder->Controller());
+  }
+}
+
+// Slot 1 raises its arms only to aim or fire; slot 2 holds them up whenever it is out.
+void Model::WeaponAnimation(const Player& p) {
+  const int slot = ShowSelectedGun(p);
+  const auto* weapons = p.object().GetComponent<WeaponManager>();
+  const roam::TheCam* cam = Camera();
+  const bool aiming = cam && cam->IsAiming;
+  const bool shooting = weapons && weapons->IsShooting;
+  if (slot == 2) SetAnimationBool("Aim", shooting || aiming);
+  if (slot == 1) SetAnimationBool("Aim", aiming);
+  if (!Anim) return;
+  if (slot == 1 && !p.WasRagdolled && (aiming || shooting)) {
+    Anim->SetLayerWeight(1, 1);
+    Anim->SetLayerWeight(2, 0);
+  } else if (slot == 2 && !p.WasRagdolled) {
+    Anim->SetLayerWeight(2, 1);
+  } else {
+    Anim->SetLayerWeight(1, 0);
+    Anim->SetLayerWeight(2, 0);
   }
 }
 

@@ -26,6 +26,7 @@ class Model : public CharacterModel {
 
  private:
   roam::TheCam* Camera() const;
+  void WeaponAnimation(const Player& p);
   void ChooseController(const Player& p);
 };
 

@@ -1,6 +1,7 @@
 #include "characters/model_npc.h"
 
 #include "characters/npc.h"
+#include "combat/weapon_manager.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 
@@ -23,12 +24,19 @@ void ModelNPC::OnFrame() {
     world().Remove(object());
     return;
   }
+  // NPCs raise their guns while they fire; their layers stay as the controller has them.
+  const int slot = ShowSelectedGun(*npc);
+  if (slot != 0) {
+    const auto* weapons = npc->object().GetComponent<WeaponManager>();
+    SetAnimationBool("Aim", weapons && weapons->IsShooting);
+  }
   AnimationParameters(*npc);
   const bool animated = RagdollControl(*npc);
   if (!animated && Hips) {
     const Vec3 hips = Hips->transform.Position();
     if (hips.y < kLostHeight) Hips->transform.SetPosition(Vec3(hips.x, kRescueHeight, hips.z));
   }
+  Reloading(*npc);
   ColliderManagement(animated);
   LayerStep(*npc);
 }

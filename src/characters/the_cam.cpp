@@ -18,6 +18,9 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/ui/joystick.h"
+#include "vehicles/custom_car.h"
+#include "vehicles/floater.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
@@ -32,17 +35,27 @@ constexpr int kRightMouseButton = 1;
 struct VehicleKind {
   bool arcade = false;
   bool carPhysics = false;
+  bool customCar = false;
   bool aeroplane = false;
   bool helicopter = false;
+  bool buoyant = false;
+  int whichCam = 0;
 
   explicit VehicleKind(const Object& v)
       : arcade(v.GetComponent<ArcadeVehicleController>() != nullptr),
         carPhysics(v.GetComponent<CarPhysicsController>() != nullptr),
+        customCar(v.GetComponent<CustomCar>() != nullptr),
         aeroplane(v.GetComponent<AeroplaneUserControl4Axis>() != nullptr),
-        helicopter(v.GetComponent<HelicopterController>() != nullptr) {}
+        helicopter(v.GetComponent<HelicopterController>() != nullptr),
+        buoyant(v.GetComponent<Floater>() != nullptr) {
+    if (const auto* manager = v.GetComponent<VehicleManagerOld>()) whichCam = manager->WhichCam;
+  }
 
-  bool Recognised() const { return arcade || carPhysics || aeroplane || helicopter; }
-  bool Car() const { return arcade || carPhysics; }
+  bool Recognised() const {
+    return arcade || carPhysics || customCar || aeroplane || helicopter || buoyant;
+  }
+  // A car on land (a car that floats counts as a boat).
+  bool Car() const { return (arcade || carPhysics || customCar) && !buoyant; }
 };
 
 const Object* At(const std::vector<Ref<Object>>& anchors, int index) {
@@ -179,8 +192,12 @@ void TheCam::AutomaticVehicleCamera(Object& vehicle) {
     Switch<CarCameraRig>(object(), false);
     Switch<FollowTargetCamera>(object(), false);
   }
-  if (kind.carPhysics) followPlayer();
+  if ((kind.carPhysics || kind.customCar) && !kind.buoyant) followPlayer();
   if (kind.helicopter) Switch<FollowTargetCamera>(object(), true);
+  if (kind.buoyant && !kind.aeroplane) {
+    followPlayer();
+    Switch<FollowTargetCamera>(object(), false);
+  }
 }
 
 void TheCam::OnLateFrame() {
@@ -210,13 +227,15 @@ void TheCam::MoveCamTowardAnchor() {
   const Object* vehicle = p && p->InVehicle ? p->TheVehicle.Get() : nullptr;
   if (!vehicle) return Glide(OrigiPos.Get());
   const VehicleKind kind(*vehicle);
+  // Each anchor that applies takes a step (aeroplanes share the boats' anchors).
   if (kind.Car()) Glide(CarPos.Get());
-  if (kind.helicopter) Glide(At(ChopperPos, 0));
-  if (kind.aeroplane) Glide(At(BoatPos, 0));
+  if (kind.helicopter) Glide(At(ChopperPos, kind.whichCam));
+  if (kind.buoyant) Glide(At(BoatPos, kind.whichCam));
+  if (kind.aeroplane) Glide(At(BoatPos, kind.whichCam));
 }
 
 int TheCam::SelectedWeapon() const {
-  return 0;
+  return TheP ? TheP->SelectedWeapon() : 0;
 }
 
 void TheCam::Reflect(Reflector& r) {

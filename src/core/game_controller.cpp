@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "core/frame_counter.h"
 #include "core/game_manager.h"
+#include "core/music_manager.h"
+#include "core/settings.h"
+#include "core/transition.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/low_pass_filter.h"
 #include "platform/controllers/on_screen_sticks.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -265,7 +270,41 @@ void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
   full.SetActive(false);
 }
 
-void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m) {
+void BuildSettingsPanel(InterfaceBuilder& ui, Object& pause, roam::Settings& settings) {
+  Object& panel = ui.Group(pause, "SettingsHud");
+  settings.SettingsHud = &panel;
+  const char* qualities[] = {"Low", "Medium", "High"};
+  const char* qualityHandlers[] = {"Settings.LowQuality", "Settings.MediumQuality",
+                                   "Settings.HighQuality"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    settings.QualityBtns[i] =
+        &ui.Tap(panel, std::string(qualities[i]) + "QualityButton", qualities[i],
+                qualityHandlers[i], kCentre, Vec2(-170 + 170 * static_cast<float>(i), 200));
+  }
+  settings.FPSBtn[0] =
+      &ui.Tap(panel, "HideFpsButton", "FPS off", "Settings.CloseFps", kCentre, Vec2(-90, 120));
+  settings.FPSBtn[1] =
+      &ui.Tap(panel, "ShowFpsButton", "FPS on", "Settings.ShowFps", kCentre, Vec2(90, 120));
+  settings.GameViewBtn[0] = &ui.Tap(panel, "NormalViewButton", "Normal", "Settings.NormalGameView",
+                                    kCentre, Vec2(-90, 40));
+  settings.GameViewBtn[1] = &ui.Tap(panel, "StylizedViewButton", "Stylised",
+                                    "Settings.StylizedGameView", kCentre, Vec2(90, 40));
+
+  settings.DistanceViewSlider = &ui.Bar(panel, "DistanceViewSlider", kCentre, Vec2(360, 30),
+                                        Vec2(-40, -40), 300, 5000, false);
+  settings.ViewDistanceText = &ui.Label(
+      ui.Widget(panel, "ViewDistanceText", kCentre, Vec2(140, 30), Vec2(220, -40)), "Label", "");
+  settings.ObjDistanceViewSlider = &ui.Bar(panel, "ObjDistanceViewSlider", kCentre, Vec2(360, 30),
+                                           Vec2(-40, -90), 100, 1000, false);
+  settings.ObjViewDistanceText = &ui.Label(
+      ui.Widget(panel, "ObjViewDistanceText", kCentre, Vec2(140, 30), Vec2(220, -90)), "Label", "");
+  settings.VolumeSlider =
+      &ui.Bar(panel, "VolumeSlider", kCentre, Vec2(360, 30), Vec2(-40, -140), 0, 1, false);
+  ui.Tap(panel, "BackButton", "Back", "Settings.OpenPauseHud", kCentre, Vec2(0, -220));
+  panel.SetActive(false);
+}
+
+void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m, roam::Settings& settings) {
   ui.Tap(root, "PauseButton", "II", "GameManager.PauseToggle", kTop, Vec2(0, -45), Vec2(80, 60));
   m.CamResetBtn = &ui.Tap(root, "CamResetBtn", "Camera", "GameManager.CamReset", kTop,
                           Vec2(120, -45), Vec2(120, 60))
@@ -275,14 +314,68 @@ void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.PauseObj = &pause;
   pause.AddComponent<Image>().color = Color(0, 0, 0, 0.6f);
   Object& menu = ui.Group(pause, "PauseHud");
-  ui.Tap(menu, "ResumeButton", "Resume", "GameManager.PauseToggle", kCentre, Vec2(0, 160),
-         Vec2(260, 70));
-  ui.Tap(menu, "RestartButton", "Restart", "GameManager.RestartGame", kCentre, Vec2(0, 80),
-         Vec2(260, 70));
-  ui.Tap(menu, "ResetButton", "Reset progress", "GameManager.ResetProgres", kCentre, Vec2(0, -80),
-         Vec2(260, 70));
-  ui.Tap(menu, "QuitButton", "Quit", "GameManager.QuitGme", kCentre, Vec2(0, -160), Vec2(260, 70));
+  settings.PauseHud = &menu;
+  const struct {
+    const char* name;
+    const char* caption;
+    const char* handler;
+  } entries[] = {
+      {"ResumeButton", "Resume", "GameManager.PauseToggle"},
+      {"SettingsButton", "Settings", "Settings.OpenSettingsHud"},
+      {"RestartButton", "Restart", "GameManager.RestartGame"},
+      {"ResetButton", "Reset progress", "GameManager.ResetProgres"},
+      {"QuitButton", "Quit", "GameManager.QuitGme"},
+  };
+  float y = 160;
+  for (const auto& entry : entries) {
+    ui.Tap(menu, entry.name, entry.caption, entry.handler, kCentre, Vec2(0, y), Vec2(260, 70));
+    y -= 80;
+  }
+  BuildSettingsPanel(ui, pause, settings);
   pause.SetActive(false);
+}
+
+void BuildFirstRunAndCounter(InterfaceBuilder& ui, Object& root, roam::Settings& settings) {
+  Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 300), Vec2());
+  tutorial.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);
+  ui.Label(tutorial, "Text",
+           "Walk up to a car and press Enter to drive. Coins pay, cards unlock cars.", 24);
+  ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottom, Vec2(0, 50));
+  tutorial.SetActive(false);
+  settings.Tutorial = &tutorial;
+
+  Object& fps = ui.Widget(root, "FpsShowText", kTopLeft, Vec2(140, 30), Vec2(80, -120));
+  ui.Label(fps, "Label", "");
+  fps.GetComponentInChildren<Text>()->object().AddComponent<FrameCounter>();
+  fps.SetActive(false);
+  settings.FpsShowText = &fps;
+}
+
+void BuildTransitionOverlay(InterfaceBuilder& ui, Object& root, Transition& transition) {
+  Object& holder = ui.Group(root, "TransitionHolder");
+  Image& cover = holder.AddComponent<Image>();
+  cover.color = Color(0, 0, 0, 0.85f);
+  cover.type = ImageType::Filled;
+  cover.fillMethod = FillMethod::Radial360;
+  transition.Bg = {&cover};
+  transition.TheSlider = {
+      &ui.Bar(holder, "TransitionSlider", kBottom, Vec2(500, 16), Vec2(0, 60), 0, 1, false)};
+  holder.SetActive(false);
+  transition.TransitionHolder = &holder;
+}
+
+void BuildMusic(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  AudioSource& music = ui.Sound(root, "Music", "music");
+  music.loop = true;
+  music.playOnAwake = true;
+  MusicManager& manager = music.object().AddComponent<MusicManager>();
+  manager.TheMan = &m;
+  manager.DefaultMusic = &music;
+  manager.DefaultMusicFilter = &music.object().AddComponent<LowPassFilter>();
+  manager.DefaultMusicFilter->cutoffFrequency = 900;
+  for (int i = 0; i < 4; ++i)
+    manager.RaceSound.push_back(
+        &ui.Sound(root, "RaceSound" + std::to_string(i), "countdown" + std::to_string(i)));
 }
 
 void BuildSounds(InterfaceBuilder& ui, Object& root, GameManager& m) {
@@ -300,14 +393,19 @@ Object& BuildGameController(World& world) {
   root.AddComponent<Canvas>();
   root.AddComponent<CanvasScaler>();
   GameManager& manager = root.AddComponent<GameManager>();
+  roam::Settings& settings = root.AddComponent<roam::Settings>();
+  Transition& transition = root.AddComponent<Transition>();
 
   InterfaceBuilder ui(world);
   BuildOnFootControls(ui, world, root, manager);
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);
   BuildMapPanels(ui, root, manager);
-  BuildPauseMenu(ui, root, manager);
+  BuildPauseMenu(ui, root, manager, settings);
+  BuildFirstRunAndCounter(ui, root, settings);
   BuildSounds(ui, root, manager);
+  BuildMusic(ui, root, manager);
+  BuildTransitionOverlay(ui, root, transition);
   return root;
 }
 

@@ -1,5 +1,7 @@
 #include "core/game_manager.h"
 
+#include "characters/player.h"
+#include "characters/the_cam.h"
 #include "core/hud.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
@@ -50,6 +52,7 @@ void GameManager::OnStart() {
       break;
   }
   ChooseWaterAndLava();
+  if (Object* player = world().FindWithTag("Player")) TheP = player->GetComponent<Player>();
 }
 
 void GameManager::ChooseWaterAndLava() {
@@ -64,8 +67,9 @@ void GameManager::ChooseWaterAndLava() {
 
 void GameManager::OnFrame() {
   Show(PauseObj, IsPaused);
-  // The camera-reset button needs the camera rig's vehicle timer and a driven vehicle.
-  Show(CamResetBtn, false);
+  // The button recentres a vehicle camera the player has just turned by hand.
+  Show(CamResetBtn,
+       TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
   world().SetTimeScale(IsPaused ? 0.0f : 1.0f);
   RunHud(*this);
   WeaponDisplay();
@@ -118,6 +122,8 @@ void GameManager::PlayRepairSound() {
 }
 
 void GameManager::Reflect(Reflector& r) {
+  r.Field("TheP", TheP);
+  r.Field("TheMainCam", TheMainCam);
   r.Field("IsAndroid", IsAndroid);
   r.Field("EnterVehiclePressed", EnterVehiclePressed);
   r.Field("AndroidRun", AndroidRun);

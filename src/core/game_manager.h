@@ -16,6 +16,9 @@ class Text;
 
 namespace roam {
 
+class Player;
+class TheCam;
+
 // The one central component of a running game, on the object tagged "GameController"
 // that is also the root of the screen interface. It adapts the interface to the screen
 // at start, runs the game-wide steps every frame in a fixed order, turns the on-screen
@@ -25,7 +28,9 @@ class GameManager : public platform::Component {
   ROAM_COMPONENT(GameManager)
  public:
   // ---- Shared state other components read ----
-  bool IsAndroid = false;  // handheld: touch controls instead of keyboard and mouse
+  platform::Ref<Player> TheP;        // the Player on the object tagged "Player"
+  platform::Ref<TheCam> TheMainCam;  // the third-person camera rig
+  bool IsAndroid = false;            // handheld: touch controls instead of keyboard and mouse
   bool EnterVehiclePressed = false;
   bool AndroidRun = false;
   bool AndroidShoot = false;

@@ -1,6 +1,12 @@
 #include "core/hud.h"
 
+#include "characters/player.h"
 #include "core/game_manager.h"
+#include "platform/controllers/aeroplane_controller.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/controllers/arcade_vehicle_controller.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/helicopter_controller.h"
 #include "platform/input/input.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
@@ -8,6 +14,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicles/custom_car.h"
+#include "vehicles/floater.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
@@ -25,14 +34,36 @@ void Fill(const Ref<Image>& image, float amount) {
 
 // What the HUD needs to know about the player this frame.
 struct PlayerState {
+  Player* player = nullptr;
+  Object* vehicle = nullptr;  // the player's vehicle (also while getting in or out)
   bool inVehicle = false;
-  bool hasVehicle = false;  // the player's vehicle is set (also while getting in or out)
-  bool atVehicle = false;   // standing in a vehicle's entry zone
+  bool atVehicle = false;  // standing in a vehicle's entry zone
   bool showroomOpen = false;
 };
 
-PlayerState ReadPlayer(GameManager&) {
-  return {};
+PlayerState ReadPlayer(const GameManager& m) {
+  PlayerState state;
+  state.player = m.TheP.Get();
+  if (!state.player) return state;
+  state.vehicle = state.player->TheVehicle.Get();
+  state.inVehicle = state.player->InVehicle;
+  state.atVehicle = static_cast<bool>(state.player->TempVeh);
+  return state;
+}
+
+// Aircraft fly on the sticks and the engine lever instead of the direction buttons.
+bool Flies(const Object& vehicle) {
+  return vehicle.GetComponent<AeroplaneUserControl4Axis>() ||
+         vehicle.GetComponent<HelicopterController>();
+}
+
+// The kinds of vehicle whose throttle block sits low, where cars have it.
+bool UsesCarGasPosition(const Object& vehicle) {
+  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<CustomCar>() ||
+         vehicle.GetComponent<ArcadeVehicleController>() ||
+         vehicle.GetComponent<CarPhysicsController>() ||
+         vehicle.GetComponent<AeroplaneController>() ||
+         vehicle.GetComponent<HelicopterController>();
 }
 
 void BoostMeter(GameManager& m, double now, float delta) {
@@ -81,19 +112,82 @@ void OnFootPanel(GameManager& m) {
   // The engine-dead warning stays as it was.
 }
 
+void InVehiclePanel(GameManager& m, const PlayerState& p) {
+  if (const VehicleManagerOld* v =
+          p.vehicle ? p.vehicle->GetComponent<VehicleManagerOld>() : nullptr) {
+    const bool hitched = static_cast<bool>(v->TheTrailer);
+    if (m.TrailerToBe || hitched) {
+      Show(m.TrailerUI, true);
+      Show(m.EngagePart, static_cast<bool>(m.TrailerToBe));
+    } else {
+      Show(m.TrailerUI, false);
+    }
+    Show(m.DiseEngagePart, hitched);
+    m.TrailerOn = hitched;
+    const bool running = v->Health > 0;
+    if (m.VehicleHealthSlider) {
+      m.VehicleHealthSlider->object().SetActive(running);
+      m.VehicleHealthSlider->SetValue(v->Health / v->MaxHealth);
+      if (Text* label = m.VehicleHealthSlider->ValueText()) {
+        label->text = FormatInt(RoundToInt(v->Health)) + "/" + FormatGeneral(v->MaxHealth) + " HP";
+      }
+    }
+    Show(m.EngineDeadWarning, !running);
+  }
+  if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
+  if (m.PlaneEngineSlider) m.PlaneEngineSlider->object().SetActive(p.vehicle && Flies(*p.vehicle));
+}
+
 void ControlGroups(GameManager& m, const PlayerState& p) {
-  if (!p.hasVehicle) {
+  if (!p.vehicle) {
     m.IsGrapple = false;
     Show(m.HandbrakePart, false);
     Show(m.PlayerPart, true);
     Show(m.VehiclePart, false);
+    return;
   }
+  Show(m.HandbrakePart, true);
+  Show(m.HandbrakeShow, m.HandBrake);
+  Show(m.PlayerPart, false);
+  Show(m.VehiclePart, !p.showroomOpen);
+  if (p.vehicle->GetComponent<AeroplaneController>()) {
+    Show(m.ReverseBikeEffect, m.Reverse);
+    Show(m.ReverseUI, true);
+  } else {
+    Show(m.ReverseUI, false);
+  }
+  Show(m.WheeliePart, false);
 }
 
 void DrivingControls(GameManager& m, const PlayerState& p) {
-  if (!p.hasVehicle) {
+  if (!p.vehicle) {
     Show(m.VehicleTouchControl, false);
     Show(m.MoveAnalogControl, true);
+    return;
+  }
+  const bool flight = Flies(*p.vehicle);
+  Show(m.CarDirections, !flight);
+  Show(m.PlaneDirections, flight);
+  Show(m.GasHolder, !flight);
+  m.TouchControl();
+  Show(m.VehicleTouchControl, true);
+  Show(m.MoveAnalogControl, false);
+  const Ref<Object>& target = UsesCarGasPosition(*p.vehicle) ? m.CarGasPos : m.ChopperGasPos;
+  if (m.GasHolder && target) {
+    Transform& gas = m.GasHolder->transform;
+    gas.SetPosition(MoveTowards(gas.Position(), target->transform.Position(),
+                                m.GasTransitionSpeed * m.world().DeltaTime()));
+  }
+}
+
+void PlayerReadouts(GameManager& m, const PlayerState& p) {
+  if (m.WeaponText) m.WeaponText->text = FormatInt(m.WhichWeapon);
+  if (m.RunShowImg) m.RunShowImg->SetEnabled(m.AndroidRun);
+  if (m.AimShowImg) m.AimShowImg->SetEnabled(m.AndroidAim);
+  if (m.HealthSlider && p.player) {
+    m.HealthSlider->SetValue(p.player->Health);
+    if (Text* label = m.HealthSlider->ValueText())
+      label->text = FormatInt(RoundToInt(m.HealthSlider->Value())) + " / 100";
   }
 }
 
@@ -108,7 +202,11 @@ void RunHud(GameManager& m) {
   if (world.input().GetKeyDown("Escape") && m.IsMap) m.IsMap = false;
   BoostMeter(m, now, delta);
   RepairMeters(m, now, delta);
-  if (!player.inVehicle) OnFootPanel(m);
+  if (player.inVehicle) {
+    InVehiclePanel(m, player);
+  } else {
+    OnFootPanel(m);
+  }
 
   Show(m.FullMapHud, m.IsMap);
   Show(m.SmallMapHud, !m.IsMap);
@@ -126,9 +224,7 @@ void RunHud(GameManager& m) {
   Show(m.GrappleOff, !m.IsGrapple);
   Show(m.GrappleOn, m.IsGrapple);
   DrivingControls(m, player);
-  if (m.WeaponText) m.WeaponText->text = FormatInt(m.WhichWeapon);
-  if (m.RunShowImg) m.RunShowImg->SetEnabled(m.AndroidRun);
-  if (m.AimShowImg) m.AimShowImg->SetEnabled(m.AndroidAim);
+  PlayerReadouts(m, player);
 }
 
 }  // namespace roam

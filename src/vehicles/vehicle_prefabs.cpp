@@ -314,7 +314,7 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.waterLevel = 0;
   floater.floatHeight = 1;
   floater.bounceDamp = 0.3f;
-  floater.buoyancyCentreOffset = Vec3(0, -0.6f, 0);
+  floater.buoyancyCentreOffset = Vec3(0, -0.6f, 0.1f);  // right above the centre of mass
   floater.IsPlane = true;
   // Streamlined floats in the air; broad flat ones to sit on the water.
   floater.AirColliders = &Floats(world, root, "AirColliders", {0.45f, 0.4f, 4.5f}, -1.55f);

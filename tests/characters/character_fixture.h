@@ -6,6 +6,7 @@
 #include "characters/model.h"
 #include "characters/player.h"
 #include "characters/the_cam.h"
+#include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
@@ -48,6 +49,19 @@ class CharacterWorld : public ::testing::Test {
     world.input().PressKey(key);
     world.Frame(kDt);
     world.input().ReleaseKey(key);
+  }
+  // A heavy box sliding at `velocity` without gravity or friction, its centre at `at`.
+  platform::RigidBody& Slider(platform::Vec3 at, platform::Vec3 velocity) {
+    platform::Object& box = world.CreateObject("Slider");
+    box.transform.SetPosition(at);
+    auto& collider = box.AddComponent<platform::BoxCollider>();
+    collider.size = platform::Vec3(1, 1, 1);
+    collider.material = platform::PhysicsMaterial{"Ice", 0, 0};
+    auto& body = box.AddComponent<platform::RigidBody>();
+    body.mass = 500;
+    body.useGravity = false;
+    body.SetVelocity(velocity);
+    return body;
   }
   platform::RigidBody& Body() { return *playerObject->GetComponent<platform::RigidBody>(); }
   float Speed() {

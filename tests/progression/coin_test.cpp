@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "../core/game_fixture.h"
+#include "characters/character_prefabs.h"
+#include "characters/player.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/plane_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 namespace {
@@ -57,6 +61,53 @@ TEST(CoinTest, DrivingThroughPaysOnceWithTheSoundAndWalkingThroughPaysSilently) 
     EXPECT_EQ(game.world.store().GetInt("TotalMoney"), 1000) << withSound;
     EXPECT_EQ(CoinSounds(game.world), withSound ? 1 : 0);
     EXPECT_TRUE(game.world.Find("Coin")->GetComponent<Coin>()->IsDead);
+  }
+}
+
+// The player walks into coins through its own trigger handling, silently; riding, the
+// player's body leaves coins to the vehicle.
+TEST(CoinTest, PlayerOnFootCollectsSilentlyAndNotWhileInAVehicle) {
+  for (bool riding : {false, true}) {
+    GameWorld game([](World& w) {
+      w.CreateObject("Ground").AddComponent<PlaneCollider>();
+      BuildPlayerCharacter(w).transform.SetPosition(Vec3(0, 1, 0));
+      BuildCoin(w, Vec3(0, 1, 6));
+      w.CreateObject("Car");
+    });
+    game.Frames(1);
+    Object& player = *game.world.FindWithTag("Player");
+    if (riding) player.GetComponent<Player>()->TheVehicle = game.world.Find("Car");
+    game.Frames(2);
+    game.world.Find("Coin")->transform.SetPosition(player.transform.Position());
+    game.Run(0.5f);
+    EXPECT_EQ(game.world.store().GetInt("TotalMoney"), riding ? 0 : 1000) << riding;
+    EXPECT_EQ(CoinSounds(game.world), 0);
+  }
+}
+
+// A vehicle collects coins only while the player drives it; traffic passes through.
+TEST(CoinTest, VehicleCollectsWithTheSoundOnlyWhenThePlayerDrives) {
+  for (bool playerDrives : {true, false}) {
+    GameWorld game([](World& w) {
+      Object& player = w.CreateObject("ThePlayer");
+      player.tag = "Player";
+      player.AddComponent<Player>();
+      BuildCoin(w, Vec3(0, 1, 0));
+      Object& car = w.CreateObject("Car");
+      car.transform.SetPosition(Vec3(0, 1, -5));
+      car.AddComponent<RigidBody>().useGravity = false;
+      car.AddComponent<BoxCollider>().size = Vec3(2, 1, 4);
+      car.AddComponent<VehicleManagerOld>();
+    });
+    game.Frames(1);
+    Object& car = *game.world.Find("Car");
+    if (playerDrives)
+      car.GetComponent<VehicleManagerOld>()->TheP =
+          game.world.Find("ThePlayer")->GetComponent<Player>();
+    car.GetComponent<RigidBody>()->SetVelocity(Vec3(0, 0, 5));
+    game.Run(2);
+    EXPECT_EQ(game.world.store().GetInt("TotalMoney"), playerDrives ? 1000 : 0) << playerDrives;
+    EXPECT_EQ(CoinSounds(game.world), playerDrives ? 1 : 0) << playerDrives;
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "../core/game_fixture.h"
+#include "platform/controllers/aeroplane_controller.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "vehicle_fixture.h"
+#include "vehicles/vehicle_prefabs.h"
 
 namespace roam {
 namespace {
@@ -100,6 +103,103 @@ TEST_F(FloaterTest, SeaplaneSwapsToItsAirCollidersOnlyHighAboveTheWater) {
   EXPECT_TRUE(water.ActiveSelf());
   VerticalGainAt(4);
   EXPECT_TRUE(air.ActiveSelf());
+}
+
+// ---- Boats and seaplanes at sea: no ground under them ----
+
+class AtSea : public testing::VehicleWorld {
+ protected:
+  void SetUp() override {
+    Build([](World& w) {
+      w.CreateObject("Pilot").AddComponent<testing::LeverHand>();
+      BuildBoat(w, "Boat", {0, 0, 100});
+      BuildSeaplane(w, "Seaplane", {40, 1, 100});
+      Object& swimmer = w.CreateObject("Swimmer");
+      swimmer.transform.SetPosition({-40, 0, 100});
+      swimmer.AddComponent<RigidBody>().mass = 80;
+      swimmer.AddComponent<AeroplaneController>();
+      swimmer.AddComponent<VehicleManagerOld>();
+      swimmer.AddComponent<Floater>().IsCharacter = true;
+    });
+    // The sea floor is far below; the ground the fixture lays is moved out of the way.
+    Find("Ground").transform.SetPosition({0, -60, 0});
+    player->transform().SetPosition({0, -50, 0});
+    Run(6);
+  }
+  AeroplaneController& Hull(const char* name) {
+    return *Find(name).GetComponent<AeroplaneController>();
+  }
+};
+
+TEST_F(AtSea, ParkedBoatsAndSeaplanesFloatUprightWithTheirLiftPointAtTheWaterLine) {
+  for (const char* name : {"Boat", "Seaplane"}) {
+    const Object& hull = Find(name);
+    const Floater& floater = *hull.GetComponent<Floater>();
+    const Vec3 lift = hull.transform.TransformPoint(floater.buoyancyCentreOffset);
+    EXPECT_NEAR(lift.y, 0, 0.1f) << name;
+    EXPECT_GT(hull.transform.Up().y, 0.99f) << name;
+    EXPECT_LT(hull.GetComponent<RigidBody>()->Velocity().Magnitude(), 0.1f) << name;
+    EXPECT_EQ(Hull(name).EnginePower, 0) << name;
+  }
+}
+
+TEST_F(AtSea, TheBoatIsDrivenEveryStepWhileThePlayerIsAboardEvenWithoutInput) {
+  ManagerOf("Boat").TheP = player;
+  Frames(2);
+  EXPECT_EQ(Hull("Boat").ThrottleInput, 0);
+  EXPECT_FALSE(Hull("Boat").AirBrakes);
+
+  world().input().SetAxisOverride("Vertical", 1);
+  world().input().SetAxisOverride("Horizontal", 0.5f);
+  Run(4);
+  EXPECT_EQ(Hull("Boat").ThrottleInput, 1);
+  EXPECT_EQ(Hull("Boat").YawInput, 0.5f);
+  EXPECT_GT(Find("Boat").GetComponent<RigidBody>()->Velocity().Magnitude(), 3);
+
+  ManagerOf("Boat").Health = 0;
+  world().input().ClearAxisOverride("Vertical");
+  world().input().ClearAxisOverride("Horizontal");
+  Frames(2);
+  EXPECT_EQ(Hull("Boat").ThrottleInput, -1) << "a dead engine still gets its move";
+  Run(4);
+  EXPECT_NEAR(Find("Boat").transform.Position().y, 0, 0.3f) << "and still floats";
+}
+
+TEST_F(AtSea, ASwimmersFloaterNeverDrives) {
+  Object& swimmer = Find("Swimmer");
+  swimmer.GetComponent<VehicleManagerOld>()->TheP = player;
+  AeroplaneController& hull = *swimmer.GetComponent<AeroplaneController>();
+  hull.ThrottleInput = 0.25f;
+  world().input().SetAxisOverride("Vertical", 1);
+  Run(0.5f);
+  EXPECT_EQ(hull.ThrottleInput, 0.25f);
+}
+
+TEST_F(AtSea, ASeaplaneIsMovedByItsFloatOnTheWaterAndByItsFlightControlInTheAir) {
+  ManagerOf("Seaplane").TheP = player;
+  Find("Pilot").GetComponent<testing::LeverHand>()->position = 1;
+  world().input().SetAxisOverride("Vertical", 1);
+  AeroplaneController& plane = Hull("Seaplane");
+  const auto& control = *Find("Seaplane").GetComponent<AeroplaneUserControl4Axis>();
+  Frames(2);
+
+  // On the water: the float's move only (no pitch), so the lever opens once per step.
+  float before = plane.Throttle;
+  Frames(10);
+  EXPECT_FALSE(control.IsLive());
+  EXPECT_EQ(plane.PitchInput, 0);
+  EXPECT_NEAR(plane.Throttle - before, 10 * plane.throttleChangeSpeed * kDt, 1e-4f);
+
+  // Held high above the water: the flight control's move only.
+  plane.Throttle = 0;
+  Find("Seaplane").GetComponent<RigidBody>()->isKinematic = true;
+  Find("Seaplane").transform.SetPosition({40, 30, 100});
+  Frames(2);
+  before = plane.Throttle;
+  Frames(10);
+  EXPECT_TRUE(control.IsLive());
+  EXPECT_EQ(plane.PitchInput, 1);
+  EXPECT_NEAR(plane.Throttle - before, 10 * plane.throttleChangeSpeed * kDt, 1e-4f);
 }
 
 }  // namespace

@@ -113,8 +113,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     }
     worldName = script->world;
   } else {
-    Device device;
-    device.type = options.touch ? DeviceType::Handheld : DeviceType::Desktop;
+    Device device = options.device;
     device.screenWidth = width;
     device.screenHeight = height;
     worldName = WorldToPlay(options);
@@ -129,12 +128,16 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     script->until = std::numeric_limits<double>::infinity();
   }
   world->device().graphicsDeviceVersion = window.Description();
+  // Someone sits at this window, so the store page button really opens the browser.
+  world->application().SetAllowOpening(true);
   ScenarioPlayer player(*script, *world, result);
   std::optional<SessionRecorder> recorder;
   if (!options.record.empty()) {
     recorder.emplace(*world, worldName, script->startAtLoading, script->frameDt);
     player.onApplied = [&](const Scenario::Step& step) { recorder->Applied(step, player.Now()); };
   }
+  // Someone sits at this window, so the store page button really opens the browser.
+  world->application().SetAllowOpening(true);
 
   std::unique_ptr<SceneRenderer> scene;
   try {

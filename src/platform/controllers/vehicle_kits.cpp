@@ -360,8 +360,8 @@ Object& BuildTestBoatHull(World& world, Vec3 position, Quat rotation,
   AddSolidPart(world, root, "Hull", {2.2f, 1.0f, 5.5f}, {}, Color(0.95f, 0.95f, 0.95f));
   AddSolidPart(world, root, "Console", {1.0f, 0.7f, 0.8f}, {0, 0.85f, -0.4f},
                Color(0.2f, 0.3f, 0.6f));
-  // Low and a little aft, so the hull sits on its keel and rides bow up.
-  body.SetCenterOfMass({0, -0.35f, -0.3f});
+  // Low, so the hull sits on its keel.
+  body.SetCenterOfMass({0, -0.35f, 0});
   AeroplaneController& hull = root.AddComponent<AeroplaneController>();
   hull.maxEnginePower = 9000;
   hull.throttleChangeSpeed = 1.5f;

@@ -113,11 +113,20 @@ std::optional<Device> DeviceFromSettings(const Settings& settings, std::string& 
     }
     device.type = *parsed;
   }
+  if (settings.Find("device.digitGrouping")) {
+    device.digitGrouping.separator = settings.GetString("device.digitGrouping.separator");
+    device.digitGrouping.groupSize = settings.GetInt("device.digitGrouping.groupSize");
+    device.digitGrouping.decimalPoint = settings.GetString("device.digitGrouping.decimalPoint");
+  }
   if (const int width = settings.GetInt("window.width"); width > 0) device.screenWidth = width;
   if (const int height = settings.GetInt("window.height"); height > 0) {
     device.screenHeight = height;
   }
   return device;
+}
+
+std::string Device::FormatGrouped(double value, int decimals) const {
+  return FormatGroupedFixed(value, decimals, digitGrouping);
 }
 
 Application::~Application() {

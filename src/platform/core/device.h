@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/math/number_format.h"
 
 namespace roam::platform {
 
@@ -20,6 +21,13 @@ struct Device {
   DeviceType type = DeviceType::Desktop;
   int screenWidth = 1280, screenHeight = 720;
   std::string graphicsDeviceVersion = "headless";
+  DigitGrouping digitGrouping;
+
+  // A number as the device groups digits, rounded (halves to even) to `decimals` places
+  // (0 to kMaxGroupedDecimals): money and prices with 0 ("1,234,567"), run clocks with 2
+  // ("1,234.50"). The one way the game writes grouped numbers, so the setting reaches every one of
+  // them.
+  std::string FormatGrouped(double value, int decimals = 0) const;
 };
 
 // "desktop", "handheld", "console" (exact); anything else gives nothing.
@@ -27,14 +35,15 @@ std::optional<DeviceType> ParseDeviceType(std::string_view text);
 std::string_view DeviceTypeName(DeviceType type);
 
 // The device as the settings describe it: "device.type" (empty means a desktop, the kind
-// of machine this build runs on) and the window size for the screen. Nothing, with a
-// reason in `error`, when the type names no device.
+// of machine this build runs on), "device.digitGrouping" and the window size for the
+// screen. Nothing, with a reason in `error`, when the type names no device.
 std::optional<Device> DeviceFromSettings(const Settings& settings, std::string& error);
 
 // The quit and open-an-address requests the game makes.
 class Application {
  public:
-  explicit Application(Log& log) : log_(&log) {}
+  explicit Application(Log& log, std::string storePageAddress = {})
+      : log_(&log), storePageAddress_(std::move(storePageAddress)) {}
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -51,6 +60,9 @@ class Application {
   // the opener could not be started.
   bool OpenAddress(const std::string& address);
   static bool IsOpenableAddress(std::string_view address);
+  // Opens the game's store page (the "store.pageAddress" setting) as OpenAddress does.
+  bool OpenStorePage() { return OpenAddress(storePageAddress_); }
+  const std::string& StorePageAddress() const { return storePageAddress_; }
 
   // Off by default: headless runs and tests only log the address.
   void SetAllowOpening(bool allow) { allowOpening_ = allow; }
@@ -64,6 +76,7 @@ class Application {
   void ReapOpeners();
 
   Log* log_;
+  std::string storePageAddress_;
   bool quitRequested_ = false;
   bool allowOpening_ = false;
   std::string opener_ = "xdg-open";

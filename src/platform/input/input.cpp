@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/log.h"
+
 namespace roam::platform {
 namespace {
 
@@ -79,68 +81,75 @@ bool Input::ButtonHeld(Button button, const std::array<bool, kControlCount>& sta
 
 // ---- Game side ----
 
+int Input::Known(int index, std::string_view what, std::string_view name) const {
+  if (index < 0 && log_ && reported_.insert(std::string(what) + ":" + std::string(name)).second) {
+    log_->Error("input: no " + std::string(what) + " named '" + std::string(name) + "'");
+  }
+  return index;
+}
+
+int Input::KnownMouseButton(int button) const {
+  if (button >= 0 && button < kMouseButtons) return kFirstMouse + button;
+  return Known(-1, "mouse button", std::to_string(button));
+}
+
 float Input::GetAxis(std::string_view name) const {
-  int i = AxisIndex(name);
+  const int i = Known(AxisIndex(name), "axis", name);
   if (i < 0) return 0;
   const AxisState& a = axes_[i];
   return a.overridden ? a.overrideValue : a.value;
 }
 
 float Input::GetAxisRaw(std::string_view name) const {
-  int i = AxisIndex(name);
+  const int i = Known(AxisIndex(name), "axis", name);
   if (i < 0) return 0;
   const AxisState& a = axes_[i];
   return a.overridden ? a.overrideValue : a.raw;
 }
 
 bool Input::GetButton(std::string_view name) const {
-  int b = ButtonIndex(name);
+  const int b = Known(ButtonIndex(name), "button", name);
   return b >= 0 && ButtonHeld(static_cast<Button>(b), held_);
 }
 
 bool Input::GetButtonDown(std::string_view name) const {
-  int b = ButtonIndex(name);
-  if (b < 0) return false;
-  auto button = static_cast<Button>(b);
-  return ButtonHeld(button, held_) && !ButtonHeld(button, wasHeld_);
+  const int b = Known(ButtonIndex(name), "button", name);
+  return b >= 0 && CurrentEdges().down[kControlCount + b];
 }
 
 bool Input::GetButtonUp(std::string_view name) const {
-  int b = ButtonIndex(name);
-  if (b < 0) return false;
-  auto button = static_cast<Button>(b);
-  return !ButtonHeld(button, held_) && ButtonHeld(button, wasHeld_);
+  const int b = Known(ButtonIndex(name), "button", name);
+  return b >= 0 && CurrentEdges().up[kControlCount + b];
 }
 
 bool Input::GetKey(std::string_view key) const {
-  int k = KeyIndex(key);
+  const int k = Known(KeyIndex(key), "key", key);
   return k >= 0 && held_[k];
 }
 
 bool Input::GetKeyDown(std::string_view key) const {
-  int k = KeyIndex(key);
-  return k >= 0 && held_[k] && !wasHeld_[k];
+  const int k = Known(KeyIndex(key), "key", key);
+  return k >= 0 && CurrentEdges().down[k];
 }
 
 bool Input::GetKeyUp(std::string_view key) const {
-  int k = KeyIndex(key);
-  return k >= 0 && !held_[k] && wasHeld_[k];
+  const int k = Known(KeyIndex(key), "key", key);
+  return k >= 0 && CurrentEdges().up[k];
 }
 
 bool Input::GetMouseButton(int button) const {
-  return button >= 0 && button < kMouseButtons && held_[kFirstMouse + button];
+  const int c = KnownMouseButton(button);
+  return c >= 0 && held_[c];
 }
 
 bool Input::GetMouseButtonDown(int button) const {
-  if (button < 0 || button >= kMouseButtons) return false;
-  int c = kFirstMouse + button;
-  return held_[c] && !wasHeld_[c];
+  const int c = KnownMouseButton(button);
+  return c >= 0 && CurrentEdges().down[c];
 }
 
 bool Input::GetMouseButtonUp(int button) const {
-  if (button < 0 || button >= kMouseButtons) return false;
-  int c = kFirstMouse + button;
-  return !held_[c] && wasHeld_[c];
+  const int c = KnownMouseButton(button);
+  return c >= 0 && CurrentEdges().up[c];
 }
 
 // ---- Source side ----
@@ -278,15 +287,43 @@ void Input::ApplyControlEvents() {
     }
   }
   pendingControls_ = std::move(later);
+  ComputeFrameEdges();
+}
 
+void Input::ComputeFrameEdges() {
   anyDown_ = false;
-  for (int c = 0; c < kControlCount; ++c) anyDown_ = anyDown_ || (held_[c] && !wasHeld_[c]);
+  for (int c = 0; c < kControlCount; ++c) {
+    frameEdges_.down[c] = held_[c] && !wasHeld_[c];
+    frameEdges_.up[c] = !held_[c] && wasHeld_[c];
+    anyDown_ = anyDown_ || frameEdges_.down[c];
+  }
+  for (int b = 0; b < kButtonCount; ++b) {
+    const bool now = ButtonHeld(static_cast<Button>(b), held_);
+    const bool before = ButtonHeld(static_cast<Button>(b), wasHeld_);
+    frameEdges_.down[kControlCount + b] = now && !before;
+    frameEdges_.up[kControlCount + b] = !now && before;
+  }
+  for (int e = 0; e < kEdgeCount; ++e) {
+    unseenEdges_.down[e] = unseenEdges_.down[e] || frameEdges_.down[e];
+    unseenEdges_.up[e] = unseenEdges_.up[e] || frameEdges_.up[e];
+  }
+}
+
+void Input::BeginPhysicsStep() {
+  stepEdges_ = unseenEdges_;
+  unseenEdges_ = {};
+  inPhysicsStep_ = true;
+}
+
+void Input::EndPhysicsStep() {
+  inPhysicsStep_ = false;
 }
 
 // Ended touches go; the rest become Stationary unless moved. A finger begins or ends at
-// most once per frame, and a move fed right after its begin shows in the next frame, so
-// every touch is seen Began and Ended in frames of their own. Moves within one frame add
-// up into one Moved.
+// most once per frame, so every touch is seen Began and Ended in frames of their own; its
+// later events wait for the next frame. Moves within one frame add up into one Moved, and
+// moves right after the begin show at once: the touch is Began where it now is, with the
+// way it came since it began in deltaPosition.
 void Input::ApplyTouchEvents() {
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (Touch& t : touches_) {
@@ -312,17 +349,20 @@ void Input::ApplyTouchEvents() {
     switch (kind) {
       case TouchEventKind::Begin:
         touches_.push_back({e.fingerId, e.position, {}, TouchPhase::Began});
-        waiting.push_back(e.fingerId);
         break;
       case TouchEventKind::Move:
         if (it == touches_.end() || it->position == e.position) break;
         it->deltaPosition += e.position - it->position;
         it->position = e.position;
-        it->phase = TouchPhase::Moved;
+        if (it->phase != TouchPhase::Began) it->phase = TouchPhase::Moved;
         break;
       case TouchEventKind::End:
         if (it == touches_.end()) break;
-        it->phase = TouchPhase::Ended;
+        if (it->phase == TouchPhase::Began) {
+          later.push_back(e);
+        } else {
+          it->phase = TouchPhase::Ended;
+        }
         waiting.push_back(e.fingerId);
         break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,13 +11,19 @@
 
 namespace roam::platform {
 
+class Log;
+
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 
 struct Touch {
   int fingerId = 0;
-  Vec2 position;       // pixels, origin bottom-left of the screen
-  Vec2 deltaPosition;  // movement since the previous frame
+  Vec2 position;  // pixels, origin bottom-left of the screen
+  // Movement since the previous frame; for a touch that Began this frame, since it began.
+  Vec2 deltaPosition;
   TouchPhase phase = TouchPhase::Began;
+
+  // Where the finger went down, for a touch that Began this frame.
+  Vec2 StartPosition() const { return position - deltaPosition; }
 };
 
 // Axes, buttons, keys, pointer and touches as the game reads them during a frame.
@@ -25,13 +33,18 @@ struct Touch {
 // BeginFrame, which applies them in order. Each key, button and finger changes state at
 // most once per frame: a press and a release fed between the same two frames show as
 // "went down" in the first frame and "went up" in the next.
+//
+// Inside a physics step (between BeginPhysicsStep and EndPhysicsStep) the went-down and
+// went-up reads belong to the step instead: a change is seen by exactly one step, the first
+// that runs after it, whatever the frame rate (a frame may run no step or several).
 class Input {
  public:
   // ---- Game side: valid for the whole frame after BeginFrame. ----
 
   // "Horizontal" (A/D, Left/Right arrows), "Vertical" (W/S, Up/Down arrows), smoothed;
   // "Mouse X", "Mouse Y": the mouse movement of the frame times the mouse sensitivity.
-  // An axis override replaces the value exactly. Unknown names read 0.
+  // An axis override replaces the value exactly. Unknown names read 0 and are logged as an
+  // error, once per name (as are unknown key, button and mouse-button names below).
   float GetAxis(std::string_view name) const;
   // The same without smoothing: -1, 0 or 1 for the keyboard axes.
   float GetAxisRaw(std::string_view name) const;
@@ -93,11 +106,17 @@ class Input {
   static bool IsButtonName(std::string_view name);  // what PressButton accepts
   static bool IsAxisName(std::string_view name);    // what SetAxisOverride accepts
 
+  // Where unknown names read by the game are reported (none: not reported).
+  void SetLog(Log* log) { log_ = log; }
+
   // ---- Engine side: step 1 of the frame. ----
 
   // Applies everything fed since the last frame, computes the went-down and went-up
   // flags, and advances the axis smoothing by the unscaled frame delta.
   void BeginFrame(float unscaledDt);
+  // Step 3, around each physics step: the step takes every change not yet seen by a step.
+  void BeginPhysicsStep();
+  void EndPhysicsStep();
 
  private:
   // Every on/off control in one table: the keys, then the mouse buttons, then the buttons
@@ -107,6 +126,14 @@ class Input {
   static constexpr int kJumpDirect = kFirstMouse + kMouseButtons;
   static constexpr int kFire1Direct = kJumpDirect + 1;
   static constexpr int kControlCount = kFire1Direct + 1;
+  static constexpr int kButtonCount = 5;
+  // The went-down and went-up flags of every control, then of every named button (a
+  // button composes several controls, so it has edges of its own).
+  static constexpr int kEdgeCount = kControlCount + kButtonCount;
+  struct Edges {
+    std::array<bool, kEdgeCount> down{};
+    std::array<bool, kEdgeCount> up{};
+  };
 
   enum class Axis { Horizontal, Vertical, MouseX, MouseY, Count };
   static constexpr int kAxisCount = static_cast<int>(Axis::Count);
@@ -144,6 +171,12 @@ class Input {
   void ApplyControlEvents();
   void ApplyTouchEvents();
   void AdvanceAxes(float dt);
+  void ComputeFrameEdges();
+  const Edges& CurrentEdges() const { return inPhysicsStep_ ? stepEdges_ : frameEdges_; }
+  // `index`, after logging the name as unknown the first time when it is negative.
+  int Known(int index, std::string_view what, std::string_view name) const;
+  // The control of a mouse button number, or -1 (logged once) for no such button.
+  int KnownMouseButton(int button) const;
   int FreeFingerId() const;
 
   // Fed since the last frame.
@@ -157,6 +190,10 @@ class Input {
   // This frame and the one before.
   std::array<bool, kControlCount> held_{};
   std::array<bool, kControlCount> wasHeld_{};
+  Edges frameEdges_;   // this frame's changes
+  Edges unseenEdges_;  // changes no physics step has seen yet
+  Edges stepEdges_;    // what the running physics step sees
+  bool inPhysicsStep_ = false;
   std::array<AxisState, kAxisCount> axes_{};
   Vec2 mouseDelta_;
   Vec2 pointer_;
@@ -166,6 +203,9 @@ class Input {
   float axisSensitivity_ = 3;
   float axisGravity_ = 3;
   float mouseSensitivity_ = 0.1f;
+
+  Log* log_ = nullptr;
+  mutable std::set<std::string, std::less<>> reported_;
 };
 
 }  // namespace roam::platform

@@ -28,30 +28,6 @@ std::string NonFinite(double v) {
   return v > 0 ? "Infinity" : "-Infinity";
 }
 
-// "%.Nf" text of v (rounded exactly, ties to even) split into sign, integer digits and
-// fraction digits, then grouped. A value that rounds to zero loses its minus sign.
-std::string FormatFixedGrouped(double v, int decimals, const DigitGrouping& g) {
-  if (!std::isfinite(v)) return NonFinite(v);
-  const int needed = std::snprintf(nullptr, 0, "%.*f", decimals, v);
-  std::string text(static_cast<std::size_t>(needed), '\0');
-  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, v);
-
-  bool negative = false;
-  if (!text.empty() && text[0] == '-') {
-    negative = true;
-    text.erase(0, 1);
-  }
-  const std::size_t dot = text.find('.');
-  const std::string intPart = text.substr(0, dot);
-  const std::string fracPart = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-  if (text.find_first_not_of("0.") == std::string::npos) negative = false;
-
-  std::string out = negative ? "-" : "";
-  out += GroupDigits(intPart, g);
-  if (!fracPart.empty()) out += g.decimalPoint + fracPart;
-  return out;
-}
-
 }  // namespace
 
 std::string FormatInt(long long v) {
@@ -101,12 +77,37 @@ std::string FormatGeneral(float v) {
   return out;
 }
 
+// "%.Nf" text of v (rounded exactly, ties to even) split into sign, integer digits and
+// fraction digits, then grouped. A value that rounds to zero loses its minus sign.
+std::string FormatGroupedFixed(double v, int decimals, const DigitGrouping& g) {
+  decimals = decimals < 0 ? 0 : (decimals > kMaxGroupedDecimals ? kMaxGroupedDecimals : decimals);
+  if (!std::isfinite(v)) return NonFinite(v);
+  const int needed = std::snprintf(nullptr, 0, "%.*f", decimals, v);
+  std::string text(static_cast<std::size_t>(needed), '\0');
+  std::snprintf(text.data(), text.size() + 1, "%.*f", decimals, v);
+
+  bool negative = false;
+  if (!text.empty() && text[0] == '-') {
+    negative = true;
+    text.erase(0, 1);
+  }
+  const std::size_t dot = text.find('.');
+  const std::string intPart = text.substr(0, dot);
+  const std::string fracPart = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+  if (text.find_first_not_of("0.") == std::string::npos) negative = false;
+
+  std::string out = negative ? "-" : "";
+  out += GroupDigits(intPart, g);
+  if (!fracPart.empty()) out += g.decimalPoint + fracPart;
+  return out;
+}
+
 std::string FormatGrouped(double v, const DigitGrouping& g) {
-  return FormatFixedGrouped(v, 0, g);
+  return FormatGroupedFixed(v, 0, g);
 }
 
 std::string FormatGroupedTwoDecimals(double v, const DigitGrouping& g) {
-  return FormatFixedGrouped(v, 2, g);
+  return FormatGroupedFixed(v, 2, g);
 }
 
 }  // namespace roam::platform

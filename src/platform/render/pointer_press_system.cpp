@@ -18,7 +18,7 @@ void PointerPressSystem::AfterInput() {
   bool touched = false;
   for (const Touch& touch : input.Touches()) {
     if (touch.phase == TouchPhase::Began) {
-      press(touch.position);
+      press(touch.StartPosition());
       touched = true;
     }
   }
@@ -26,21 +26,29 @@ void PointerPressSystem::AfterInput() {
 }
 
 bool PointerPressSystem::PressAt(Vec2 screenPoint) {
-  const Camera* camera = Camera::Main(*world_);
-  if (!camera) return false;
-  const Ray ray = camera->ScreenPointToRay(screenPoint);
-  RaycastHit hit;
-  if (!PhysicsWorld::Of(*world_).Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
-                                         kDefaultRaycastLayers, QueryTriggers::Collide)) {
-    return false;
+  std::vector<Camera*> cameras = world_->FindComponents<Camera>();
+  std::erase_if(cameras, [&](const Camera* c) {
+    return !c->IsLive() || !c->PixelRect().Contains(screenPoint);
+  });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+  for (const Camera* camera : cameras) {
+    const Ray ray = camera->ScreenPointToRay(screenPoint);
+    RaycastHit hit;
+    if (!PhysicsWorld::Of(*world_).Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
+                                           kDefaultRaycastLayers, QueryTriggers::Collide)) {
+      continue;
+    }
+    // The collider's own object hears of it, as a press on the thing drawn there.
+    // A copy: a press may add components to the object.
+    const PointerPress pointerPress{screenPoint, camera, hit.point};
+    const std::vector<Component*> components = hit.collider->object().Components();
+    for (Component* component : components) {
+      if (component->IsLive()) component->OnPress(pointerPress);
+    }
+    return true;
   }
-  // The collider's own object hears of it, as a press on the thing drawn there.
-  // A copy: a press may add components to the object.
-  const std::vector<Component*> components = hit.collider->object().Components();
-  for (Component* component : components) {
-    if (component->IsLive()) component->OnPress();
-  }
-  return true;
+  return false;
 }
 
 }  // namespace roam::platform

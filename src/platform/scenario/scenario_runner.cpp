@@ -52,6 +52,14 @@ std::unique_ptr<World> MakeScenarioWorld(const Scenario& scenario,
   worldOptions.log = options.log;
   worldOptions.seed = scenario.seed;
   if (options.settings) worldOptions.settings = *options.settings;
+  std::string deviceError;
+  const std::optional<Device> device = DeviceFromSettings(worldOptions.settings, deviceError);
+  if (!device) {
+    result.code = ScenarioResult::BadFile;
+    result.error = deviceError;
+    return nullptr;
+  }
+  worldOptions.device = *device;
   if (scenario.device) worldOptions.device.type = *scenario.device;
   if (scenario.screen) {
     worldOptions.device.screenWidth = scenario.screen->first;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/math/vec3.h"
 #include "platform/scene/component_types.h"
 #include "platform/scene/sequence.h"
 
@@ -13,7 +14,15 @@ class World;
 class Transform;
 class Reflector;
 class Collider;
+class Camera;
 struct Collision;
+
+// A pointer press on a collider, as its object's components hear of it.
+struct PointerPress {
+  Vec2 screenPoint;                // pixels, origin bottom-left of the screen
+  const Camera* camera = nullptr;  // the camera whose view the press was cast through
+  Vec3 point;                      // where the ray met the collider, in world space
+};
 
 // A behaviour on an object. Every hook is optional; the world calls them in the frame
 // order (see World::Frame) for components that are live: enabled, on an object that is
@@ -39,7 +48,7 @@ class Component {
   virtual void OnTriggerEnter(Collider&) {}
   virtual void OnTriggerStay(Collider&) {}
   virtual void OnTriggerLeave(Collider&) {}
-  virtual void OnPress() {}
+  virtual void OnPress(const PointerPress&) {}
   virtual void OnIkPass(int /*layer*/) {}
   virtual void OnGui() {}
   virtual void OnEnable() {}

@@ -65,6 +65,10 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
     attached.removed_ = true;
     return;
   }
+  // A component that places its object (a widget's layout) decides where it is.
+  if (auto* placement = dynamic_cast<TransformPlacement*>(&attached)) {
+    transform.SetPlacement(placement);
+  }
   world_->RegisterComponent(attached);
 }
 

@@ -14,7 +14,20 @@ float SafeInverse(float v) {
 
 }  // namespace
 
+Vec3 Transform::LocalPosition() const {
+  if (placement_) {
+    if (const auto placed = placement_->PlacedPosition()) {
+      return *placed - (parent_ ? parent_->transform.Position() : Vec3());
+    }
+  }
+  return localPosition_;
+}
+
 void Transform::SetLocalPosition(Vec3 position) {
+  if (placement_ && placement_->PlacedPosition()) {
+    SetPosition(position + (parent_ ? parent_->transform.Position() : Vec3()));
+    return;
+  }
   localPosition_ = position;
 }
 void Transform::SetLocalRotation(Quat rotation) {
@@ -25,6 +38,9 @@ void Transform::SetLocalScale(Vec3 scale) {
 }
 
 Vec3 Transform::Position() const {
+  if (placement_) {
+    if (const auto placed = placement_->PlacedPosition()) return *placed;
+  }
   return parent_ ? parent_->transform.TransformPoint(localPosition_) : localPosition_;
 }
 
@@ -37,6 +53,7 @@ Vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(Vec3 position) {
+  if (placement_ && placement_->PlaceAt(position)) return;
   localPosition_ = parent_ ? parent_->transform.InverseTransformPoint(position) : position;
 }
 

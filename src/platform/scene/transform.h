@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/math/quat.h"
@@ -11,8 +12,22 @@ class Object;
 
 enum class Space { World, Self };
 
+// Decides where an object is instead of its transform's own pose: a screen widget's layout.
+// The position it gives (or takes) is the world position the transform reports (or is
+// moved to); nothing means it has no say just now and the transform's own pose holds.
+class TransformPlacement {
+ public:
+  virtual std::optional<Vec3> PlacedPosition() const = 0;
+  virtual bool PlaceAt(Vec3 position) = 0;
+
+ protected:
+  ~TransformPlacement() = default;
+};
+
 // An object's pose: local position, rotation and scale relative to its parent, and the
-// world pose composed from the chain of parents.
+// world pose composed from the chain of parents. An object with a placement (a screen
+// widget) takes its position from it: its position is where the placement puts it, and
+// moving it moves the placement; its local position is that position less its parent's.
 class Transform {
  public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -21,7 +36,7 @@ class Transform {
 
   Object& object() const { return *owner_; }
 
-  Vec3 LocalPosition() const { return localPosition_; }
+  Vec3 LocalPosition() const;
   Quat LocalRotation() const { return localRotation_; }
   Vec3 LocalScale() const { return localScale_; }
   void SetLocalPosition(Vec3 position);
@@ -61,10 +76,15 @@ class Transform {
   Object& Root() const;
   bool IsChildOf(const Object& ancestor) const;  // true for the object itself too
 
+  // The component that places this object (one at a time; null for none).
+  void SetPlacement(TransformPlacement* placement) { placement_ = placement; }
+  const TransformPlacement* Placement() const { return placement_; }
+
  private:
   friend class World;  // detaches removed objects without re-homing them
 
   Object* owner_;
+  TransformPlacement* placement_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Vec3 localPosition_;

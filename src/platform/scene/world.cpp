@@ -19,9 +19,10 @@ World::World(WorldOptions options)
       log_(options_.log ? options_.log : ownLog_.get()),
       settings_(options_.settings),
       device_(options_.device),
-      application_(*log_),
+      application_(*log_, settings_.GetString("store.pageAddress")),
       random_(options_.seed) {
   if (ownLog_) ownLog_->SetEcho(false);
+  input_.SetLog(log_);
   store_ = std::move(options_.store);
   if (!store_) store_ = Store::Open(":memory:", *log_);
   clock_.fixedDeltaTime = static_cast<float>(settings_.GetNumber("physics.fixedStep"));
@@ -111,8 +112,11 @@ void World::RunPhysicsSteps() {
   const double step = clock_.fixedDeltaTime;
   while (physicsAccumulator_ + kStepTolerance >= step &&
          clock_.physicsStepsThisFrame < kMaxPhysicsStepsPerFrame) {
+    // The step reads the presses no earlier step has seen, so each is seen exactly once.
+    input_.BeginPhysicsStep();
     ForEachLive([](Component& c) { c.OnPhysicsStep(); });
     ForEachService([&](Service& service) { service.PhysicsStep(clock_.fixedDeltaTime); });
+    input_.EndPhysicsStep();
     physicsAccumulator_ -= step;
     ++clock_.physicsStepsThisFrame;
   }
@@ -193,6 +197,10 @@ void World::ProcessRemovals() {
     EndSequencesOf(*c);
     auto& list = c->object_->components_;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    Transform& transform = c->object_->transform;
+    if (transform.placement_ && transform.placement_ == dynamic_cast<TransformPlacement*>(c)) {
+      transform.placement_ = nullptr;
+    }
     any = true;
   }
   componentRemovals_.clear();

@@ -1,6 +1,8 @@
 #include "platform/ui/rect_transform.h"
 
 #include "platform/scene/reflection.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_layout.h"
 
 namespace roam::platform {
 namespace {
@@ -43,6 +45,26 @@ Rect RectTransform::RectIn(const Rect& parent) const {
   const Vec2 pivotAt(lo.x + span.x * pivot.x + anchoredPosition.x,
                      lo.y + span.y * pivot.y + anchoredPosition.y);
   return Rect(pivotAt.x - size.x * pivot.x, pivotAt.y - size.y * pivot.y, size.x, size.y);
+}
+
+std::optional<Vec3> RectTransform::PlacedPosition() const {
+  // Only widgets on the screen: the canvas's own object, and a panel in the scene with
+  // everything on it, keep their poses in the scene.
+  const Canvas* canvas = Canvas::RootOf(object());
+  if (!canvas || canvas->IsWorldSpace() || &canvas->object() == &object()) return std::nullopt;
+  const std::optional<Rect> rect = ScreenRectOf(object());
+  if (!rect) return std::nullopt;
+  const Vec2 at = rect->PointAt(pivot);
+  return Vec3(at.x, at.y, 0);
+}
+
+bool RectTransform::PlaceAt(Vec3 position) {
+  const std::optional<Vec3> current = PlacedPosition();
+  if (!current) return false;
+  const float scale = UiScaleOf(object());
+  anchoredPosition +=
+      Vec2(position.x - current->x, position.y - current->y) / (scale > 0 ? scale : 1);
+  return true;
 }
 
 void RectTransform::Reflect(Reflector& reflector) {

@@ -16,7 +16,11 @@ class Reflector;
 // own rectangle) sits at the anchor point chosen by the pivot plus `anchoredPosition`.
 // With both anchors at one point, `sizeDelta` is the size and `anchoredPosition` the
 // offset from that point; with anchors 0,0 and 1,1 and zero delta it fills the parent.
-class RectTransform : public Component {
+//
+// Under a screen canvas it places its object: the object's transform position is the pivot's
+// point on the screen in pixels (z 0), the place the widget is drawn, and moving the
+// transform shifts `anchoredPosition` by the same distance in canvas units.
+class RectTransform : public Component, public TransformPlacement {
   ROAM_COMPONENT(RectTransform)
  public:
   Vec2 anchorMin{0.5f, 0.5f};
@@ -32,6 +36,9 @@ class RectTransform : public Component {
 
   // This widget's rectangle given its parent's.
   Rect RectIn(const Rect& parent) const;
+
+  std::optional<Vec3> PlacedPosition() const override;
+  bool PlaceAt(Vec3 position) override;
 
   void Reflect(Reflector& reflector) override;
 };

@@ -72,7 +72,9 @@ void UiSystem::AfterInput() {
   for (const Touch& touch : touches) {
     switch (touch.phase) {
       case TouchPhase::Began:
-        BeginPress(touch.fingerId, touch.position);
+        // Where the finger went down, then where it has moved since, in this same frame.
+        BeginPress(touch.fingerId, touch.StartPosition());
+        if (touch.deltaPosition != Vec2()) MovePress(touch.fingerId, touch.position);
         break;
       case TouchPhase::Moved:
       case TouchPhase::Stationary:

@@ -102,19 +102,16 @@ Object& BuildHeightField(World& world, const char* name, int first, int last, co
   return ground;
 }
 
-// Square tiles of boxes over the whole sea, `thickness` deep below `top`.
-void AddSeaTiles(Object& object, float top, float thickness, bool trigger) {
-  const int tiles = static_cast<int>(kSeaExtent / kSeaTile);
-  for (int j = 0; j < tiles; ++j) {
-    for (int i = 0; i < tiles; ++i) {
-      BoxCollider& box = object.AddComponent<BoxCollider>();
-      box.size = Vec3(kSeaTile, thickness, kSeaTile);
-      box.center =
-          Vec3((static_cast<float>(i) + 0.5f) * kSeaTile - kSeaExtent / 2, top - thickness / 2,
-               (static_cast<float>(j) + 0.5f) * kSeaTile - kSeaExtent / 2);
-      box.isTrigger = trigger;
-    }
-  }
+// A static box from `min` to `max`, a child of `parent` (one collider per object, so the
+// physics never walks a long list of colliders on one object).
+void AddVolume(World& world, Object& parent, Vec3 min, Vec3 max, bool trigger) {
+  Object& volume = world.CreateObject(parent.name + "Volume", &parent);
+  volume.tag = parent.tag;
+  volume.SetLayer(parent.Layer());
+  volume.transform.SetPosition((min + max) / 2);
+  BoxCollider& box = volume.AddComponent<BoxCollider>();
+  box.size = max - min;
+  box.isTrigger = trigger;
 }
 
 std::shared_ptr<Mesh> SeaSurfaceMesh() {
@@ -144,21 +141,34 @@ void BuildTerrain(World& world) {
   BuildHeightField(world, "Island", 0, kBeachColumn, "Grass", Color(0.33f, 0.56f, 0.26f));
   BuildHeightField(world, "Beach", kBeachColumn, kColumns - 1, "Sand", Color(0.86f, 0.78f, 0.55f));
 
+  // The water: square tiles over the whole sea, from kSeaDepth deep up to sea level.
   Object& sea = world.CreateObject("Sea");
   sea.tag = "Water";
   sea.SetLayer(kWaterLayer);
-  AddSeaTiles(sea, 0, kSeaDepth, true);
+  const int tiles = static_cast<int>(kSeaExtent / kSeaTile);
+  for (int j = 0; j < tiles; ++j) {
+    for (int i = 0; i < tiles; ++i) {
+      const Vec3 corner(static_cast<float>(i) * kSeaTile - kSeaExtent / 2, -kSeaDepth,
+                        static_cast<float>(j) * kSeaTile - kSeaExtent / 2);
+      AddVolume(world, sea, corner, corner + Vec3(kSeaTile, kSeaDepth, kSeaTile), true);
+    }
+  }
   sea.AddComponent<MeshFilter>().SetMesh(SeaSurfaceMesh());
   MeshRenderer& water = sea.AddComponent<MeshRenderer>();
   water.material.name = "Sea";
   water.material.color = Color(0.12f, 0.36f, 0.62f, 0.85f);
   water.castShadows = false;
 
-  // Beyond the grid the sea floor is a flat bed, so nothing that sinks out there falls
-  // for ever.
+  // Beyond the grid the sea floor is flat, four strips round it, so nothing that sinks out
+  // there falls for ever.
   Object& seabed = world.CreateObject("Seabed");
   seabed.SetLayer(kWaterLayer);
-  AddSeaTiles(seabed, kSeabedHeight - 0.5f, 2, false);
+  const float edge = kSeaExtent / 2, top = kSeabedHeight - 0.5f, bottom = top - 2;
+  const float east = GridX(kColumns - 1), north = GridZ(kRows - 1);
+  AddVolume(world, seabed, Vec3(-edge, bottom, -edge), Vec3(kGridWest, top, edge), false);
+  AddVolume(world, seabed, Vec3(east, bottom, -edge), Vec3(edge, top, edge), false);
+  AddVolume(world, seabed, Vec3(kGridWest, bottom, -edge), Vec3(east, top, kGridSouth), false);
+  AddVolume(world, seabed, Vec3(kGridWest, bottom, north), Vec3(east, top, edge), false);
 }
 
 }  // namespace roam::demo

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/settings.h"
+#include "platform/scene/world.h"
 
 namespace roam::platform {
 namespace {
@@ -45,6 +46,73 @@ TEST(DeviceTest, DeviceFromSettings) {
   ASSERT_TRUE(s) << error;
   EXPECT_FALSE(DeviceFromSettings(*s, error));
   EXPECT_NE(error.find("'tablet'"), std::string::npos) << error;
+}
+
+// The device's digit grouping comes from the settings and shapes every grouped number the
+// game writes through the device.
+TEST(DeviceTest, DigitGroupingFromSettingsFormatsGroupedNumbers) {
+  std::string error;
+  std::optional<Device> d = DeviceFromSettings(Settings::BuiltIn(), error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->FormatGrouped(1234567), "1,234,567");
+  EXPECT_EQ(d->FormatGrouped(1234.5, 2), "1,234.50");
+
+  std::optional<Settings> s = Settings::FromText(
+      Settings::BuiltInText(),
+      R"({"device": {"digitGrouping": {"separator": ".", "groupSize": 3, "decimalPoint": ","}}})",
+      error);
+  ASSERT_TRUE(s) << error;
+  d = DeviceFromSettings(*s, error);
+  ASSERT_TRUE(d) << error;
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  for (const Case& c : {Case{1234567, 0, "1.234.567"}, Case{-1500, 0, "-1.500"}, Case{2.5, 0, "2"},
+                        Case{1234.5, 2, "1.234,50"}, Case{999.999, 2, "1.000,00"},
+                        Case{12.25, 1, "12,2"}, Case{7, -3, "7"}, Case{0.5, 99, "0,500000"}}) {
+    EXPECT_EQ(d->FormatGrouped(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+  }
+
+  s = Settings::FromText(Settings::BuiltInText(),
+                         R"({"device": {"digitGrouping": {"separator": " ", "groupSize": 0}}})",
+                         error);
+  ASSERT_TRUE(s) << error;
+  d = DeviceFromSettings(*s, error);
+  ASSERT_TRUE(d) << error;
+  EXPECT_EQ(d->FormatGrouped(1234567), "1234567") << "group size 0: no grouping";
+}
+
+// The store page the game opens is the one the settings name; only logged until a window
+// allows opening.
+TEST(DeviceTest, TheStorePageIsTheSettingsAddress) {
+  std::string error;
+  std::optional<Settings> s = Settings::FromText(
+      Settings::BuiltInText(), R"({"store": {"pageAddress": "https://shop.example.invalid/roam"}})",
+      error);
+  ASSERT_TRUE(s) << error;
+  Log log;
+  log.SetEcho(false);
+  WorldOptions options;
+  options.settings = *s;
+  options.log = &log;
+  World world(std::move(options));
+  EXPECT_TRUE(world.application().OpenStorePage());
+  ASSERT_EQ(world.application().OpenedAddresses().size(), 1u);
+  EXPECT_EQ(world.application().OpenedAddresses()[0], "https://shop.example.invalid/roam");
+  EXPECT_TRUE(log.Contains("open address: https://shop.example.invalid/roam"));
+
+  // A page address that is no web address is refused, not opened.
+  s = Settings::FromText(Settings::BuiltInText(),
+                         R"({"store": {"pageAddress": "file:///etc/passwd"}})", error);
+  ASSERT_TRUE(s) << error;
+  WorldOptions bad;
+  bad.settings = *s;
+  bad.log = &log;
+  World badWorld(std::move(bad));
+  EXPECT_FALSE(badWorld.application().OpenStorePage());
+  EXPECT_TRUE(badWorld.application().OpenedAddresses().empty());
 }
 
 TEST(DeviceTest, OpenAddressAcceptsOnlyWebAddresses) {

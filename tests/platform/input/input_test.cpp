@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+
+#include "platform/scene/world.h"
 
 namespace roam::platform {
 namespace {
@@ -315,9 +318,11 @@ TEST(InputTest, TouchPhasesAdvanceFrameByFrame) {
   in.MoveTouch(1, {30, 10});
   in.EndTouch(1);
   in.BeginFrame(kDt);
-  ExpectTouches(in, {{1, Began, {10, 10}, {}}}, 6);
+  // Moves right after the begin show at once, so a stick or slider follows in that frame.
+  ExpectTouches(in, {{1, Began, {30, 10}, {20, 0}}}, 6);
+  EXPECT_EQ(in.Touches()[0].StartPosition(), Vec2(10, 10));
   in.BeginFrame(kDt);
-  ExpectTouches(in, {{1, Ended, {30, 10}, {20, 0}}}, 7);
+  ExpectTouches(in, {{1, Ended, {30, 10}, {}}}, 7);
   in.BeginFrame(kDt);
   ExpectTouches(in, {}, 8);
 
@@ -370,6 +375,99 @@ TEST(InputTest, ReleaseAllLetsEverythingGo) {
   EXPECT_TRUE(in.GetMouseButtonUp(2));
   ASSERT_EQ(in.Touches().size(), 1u);
   EXPECT_EQ(in.Touches()[0].phase, TouchPhase::Ended);
+}
+
+}  // namespace
+}  // namespace roam::platform
+
+namespace roam::platform {
+namespace {
+
+// Counts what its physics steps and frames see of one key and one button.
+class StepEdgeCounter : public Component {
+  ROAM_COMPONENT(StepEdgeCounter)
+ public:
+  int stepDowns = 0, stepUps = 0, stepButtonDowns = 0, stepMouseUps = 0;
+  int frameDowns = 0, frameUps = 0;
+  void OnPhysicsStep() override {
+    const Input& in = world().input();
+    stepDowns += in.GetKeyDown("Y");
+    stepUps += in.GetKeyUp("Y");
+    stepButtonDowns += in.GetButtonDown("Jump");
+    stepMouseUps += in.GetMouseButtonUp(0);
+  }
+  void OnFrame() override {
+    frameDowns += world().input().GetKeyDown("Y");
+    frameUps += world().input().GetKeyUp("Y");
+  }
+};
+
+// Presses and releases made at every frame rate are each seen by exactly one physics step
+// (the first after them), and by exactly one frame.
+TEST(InputPhysicsStepTest, EveryChangeIsSeenByExactlyOneStep) {
+  for (const float fps : {144.0f, 60.0f, 50.0f, 33.0f, 25.0f, 10.0f}) {
+    World world;
+    auto& counter = world.CreateObject("Counter").AddComponent<StepEdgeCounter>();
+    const float dt = 1 / fps;
+    constexpr int kPresses = 40;
+    for (int i = 0; i < kPresses; ++i) {
+      world.input().PressKey("Y");
+      world.input().PressButton("Jump");
+      world.input().PressMouseButton(0);
+      world.Frame(dt);
+      // Held for a varying number of frames, so presses land at every phase of the step.
+      for (int held = 0; held < i % 4; ++held) world.Frame(dt);
+      world.input().ReleaseKey("Y");
+      world.input().ReleaseButton("Jump");
+      world.input().ReleaseMouseButton(0);
+      world.Frame(dt);
+      world.Frame(dt);
+    }
+    for (int i = 0; i < 10; ++i) world.Frame(dt);  // the last release reaches a step
+    SCOPED_TRACE(fps);
+    EXPECT_EQ(counter.stepDowns, kPresses);
+    EXPECT_EQ(counter.stepUps, kPresses);
+    EXPECT_EQ(counter.stepButtonDowns, kPresses);
+    EXPECT_EQ(counter.stepMouseUps, kPresses);
+    EXPECT_EQ(counter.frameDowns, kPresses);
+    EXPECT_EQ(counter.frameUps, kPresses);
+  }
+}
+
+// Paused, no step runs: the press waits for the first step after the game goes on.
+TEST(InputPhysicsStepTest, APressWhilePausedReachesTheFirstStepAfter) {
+  World world;
+  auto& counter = world.CreateObject("Counter").AddComponent<StepEdgeCounter>();
+  world.SetTimeScale(0);
+  world.input().PressKey("Y");
+  for (int i = 0; i < 5; ++i) world.Frame(0.02f);
+  EXPECT_EQ(counter.stepDowns, 0);
+  world.SetTimeScale(1);
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  EXPECT_EQ(counter.stepDowns, 1);
+}
+
+// Names the game reads that are no key, button or axis: read as nothing, logged once each.
+TEST(InputTest, UnknownNamesAreLoggedOnce) {
+  Log log;
+  log.SetEcho(false);
+  Input in;
+  in.SetLog(&log);
+  in.BeginFrame(kDt);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(in.GetKeyDown("y"));  // names are exact
+    EXPECT_FALSE(in.GetKey("y"));
+    EXPECT_EQ(in.GetAxis("Horizontal "), 0);
+    EXPECT_FALSE(in.GetButton("Fire2"));
+    EXPECT_FALSE(in.GetMouseButtonDown(7));
+    EXPECT_EQ(in.GetAxis("Vertical"), 0);  // a known name logs nothing
+  }
+  ASSERT_EQ(log.Lines().size(), 4u);
+  EXPECT_TRUE(log.Contains("no key named 'y'"));
+  EXPECT_TRUE(log.Contains("no axis named 'Horizontal '"));
+  EXPECT_TRUE(log.Contains("no button named 'Fire2'"));
+  EXPECT_TRUE(log.Contains("no mouse button named '7'"));
 }
 
 }  // namespace

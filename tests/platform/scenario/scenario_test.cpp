@@ -20,6 +20,8 @@ class Ticker : public Component {
   int Presses = 0;
   float Rate = 1;
   bool SawJump = false;
+  bool Handheld = false;
+  void OnStart() override { Handheld = world().device().type == DeviceType::Handheld; }
   void OnFrame() override {
     if (world().input().GetKey("Y")) ++Ticks;
     if (world().input().GetButtonDown("Jump")) SawJump = true;
@@ -29,6 +31,7 @@ class Ticker : public Component {
     r.Field("Presses", Presses);
     r.Field("Rate", Rate);
     r.Field("SawJump", SawJump);
+    r.Field("Handheld", Handheld);
     r.Call("Press", [this] { ++Presses; });
   }
 };
@@ -49,7 +52,7 @@ class ScenarioTest : public ::testing::Test {
                        0});
   }
 
-  static ScenarioResult Run(const std::string& text) {
+  static ScenarioResult Run(const std::string& text, const Settings* settings = nullptr) {
     std::string error;
     auto scenario = Scenario::Parse(text, "test.json", error);
     if (!scenario) {
@@ -58,7 +61,9 @@ class ScenarioTest : public ::testing::Test {
       bad.error = error;
       return bad;
     }
-    return RunScenario(*scenario, {});
+    ScenarioRunOptions options;
+    options.settings = settings;
+    return RunScenario(*scenario, options);
   }
 };
 
@@ -82,6 +87,31 @@ TEST_F(ScenarioTest, StepsApplyAtTheirTimeAndExpectationsHold) {
       << (good.failures.empty() ? good.error : good.failures[0]);
   EXPECT_EQ(good.expectationsChecked, 9);
   EXPECT_EQ(good.frames, 20);
+}
+
+// The settings' device type decides the device, as --touch does for play; a scenario's own
+// "device" goes over it, and a device type the settings cannot name is a bad run.
+TEST_F(ScenarioTest, TheDeviceComesFromTheSettingsUnlessTheScenarioSaysOtherwise) {
+  std::string error;
+  const auto handheld =
+      Settings::FromText(Settings::BuiltInText(), R"({"device": {"type": "handheld"}})", error);
+  ASSERT_TRUE(handheld) << error;
+  const std::string expectHandheld = R"({"world": "ticker", "until": 0.1,
+    "steps": [{"at": 0.1, "expect": {"Counter/Ticker.Handheld": true}}]})";
+  EXPECT_EQ(Run(expectHandheld, &*handheld).code, ScenarioResult::Passed);
+  EXPECT_EQ(Run(expectHandheld).code, ScenarioResult::Failed);
+  EXPECT_EQ(Run(R"({"world": "ticker", "until": 0.1, "device": "desktop",
+    "steps": [{"at": 0.1, "expect": {"Counter/Ticker.Handheld": false}}]})",
+                &*handheld)
+                .code,
+            ScenarioResult::Passed);
+
+  const auto unknown =
+      Settings::FromText(Settings::BuiltInText(), R"({"device": {"type": "phone"}})", error);
+  ASSERT_TRUE(unknown) << error;
+  const auto bad = Run(expectHandheld, &*unknown);
+  EXPECT_EQ(bad.code, ScenarioResult::BadFile);
+  EXPECT_THAT(bad.error, HasSubstr("'phone'"));
 }
 
 TEST_F(ScenarioTest, FailedExpectationsSayPathWantedGotAndTime) {

@@ -29,4 +29,12 @@ class Recorder : public Component {
   std::string label_;
 };
 
+// World options for a screen of this many pixels.
+inline WorldOptions ScreenOptions(int width, int height) {
+  WorldOptions options;
+  options.device.screenWidth = width;
+  options.device.screenHeight = height;
+  return options;
+}
+
 }  // namespace roam::platform::testing

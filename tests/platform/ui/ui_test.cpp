@@ -332,6 +332,88 @@ TEST_F(UiTest, JoystickReadsTheTouchThatBeganInsideIt) {
   EXPECT_NEAR(stick.Vertical(), 0.5f, 1e-5f);
 }
 
+// A finger that lands and moves between two frames moves the stick and the slider in the
+// frame it lands, not one frame later.
+TEST_F(UiTest, SticksAndSlidersFollowAFingerInTheFrameItMoves) {
+  Joystick& stick = Widget("Stick", Vec2(100, 100), Vec2(200, 200)).AddComponent<Joystick>();
+  stick.radius = 60;  // 90 pixels around (300, 300)
+  Slider& slider = Widget("Slider", Vec2(600, 100), Vec2(200, 40)).AddComponent<Slider>();
+  // pixels 900..1200 across
+
+  world.input().BeginTouch(1, Vec2(300, 300));
+  world.input().MoveTouch(1, Vec2(345, 300));
+  world.input().BeginTouch(2, Vec2(900, 180));
+  world.input().MoveTouch(2, Vec2(1125, 180));
+  world.Frame(0.02f);
+  EXPECT_NEAR(stick.Horizontal(), 0.5f, 1e-5f);
+  EXPECT_NEAR(slider.Value(), 0.75f, 1e-5f);
+
+  // A floating stick still centres where the finger went down.
+  world.input().EndTouch(1);
+  world.Frame(0.02f);
+  stick.floating = true;
+  world.input().BeginTouch(1, Vec2(250, 250));
+  world.input().MoveTouch(1, Vec2(250, 295));
+  world.Frame(0.02f);
+  EXPECT_NEAR(stick.Vertical(), 0.5f, 1e-5f);
+  EXPECT_NEAR(stick.Horizontal(), 0, 1e-5f);
+}
+
+// A widget's transform is its place on the screen: its position is where it is drawn, and
+// moving the transform (directly or step by step toward another widget) moves it there.
+TEST_F(UiTest, AWidgetsTransformIsItsPlaceOnScreen) {
+  // Scaled 1.5 (1920 wide screen for a 1280 wide canvas).
+  Object& holder = Widget("GasHolder", Vec2(100, 100), Vec2(200, 100));
+  Object& button = Widget("Gas", Vec2(20, 10), Vec2(50, 50), &holder);
+  Object& target = Widget("CarGasPos", Vec2(700, 300), Vec2(10, 10));
+  target.GetComponent<RectTransform>()->pivot = Vec2(0.5f, 0.5f);
+
+  EXPECT_EQ(holder.transform.Position(), Vec3(150, 150, 0));  // its pivot, bottom-left
+  EXPECT_EQ(button.transform.Position(), Vec3(180, 165, 0));
+  EXPECT_EQ(target.transform.Position(), Vec3(1050, 450, 0));  // its centre
+  EXPECT_EQ(button.transform.LocalPosition(), Vec3(30, 15, 0));
+
+  holder.transform.SetPosition(Vec3(450, 300, 0));
+  EXPECT_EQ(holder.transform.Position(), Vec3(450, 300, 0));
+  EXPECT_EQ(holder.GetComponent<RectTransform>()->anchoredPosition, Vec2(300, 200));
+  EXPECT_EQ(ScreenRectOf(holder)->x, 450);
+  EXPECT_EQ(button.transform.Position(), Vec3(480, 315, 0));  // children go along
+
+  // Moved toward the target at 600 pixels a second: 12 a frame, until it is there.
+  int frames = 0;
+  while (Distance(holder.transform.Position(), target.transform.Position()) > 1e-3f &&
+         frames < 200) {
+    holder.transform.SetPosition(
+        MoveTowards(holder.transform.Position(), target.transform.Position(), 600 * 0.02f));
+    world.Frame(0.02f);
+    ++frames;
+  }
+  EXPECT_NEAR(ScreenRectOf(holder)->x, 1050, 1e-3f);
+  EXPECT_NEAR(ScreenRectOf(holder)->y, 450, 1e-3f);
+  EXPECT_EQ(frames, 52);  // 618 pixels away at 12 a frame
+
+  // The layout follows the screen: a bigger screen moves where it is drawn and read.
+  holder.transform.SetLocalPosition(Vec3(0, 0, 0));  // onto its parent, the interface
+  world.device().screenWidth = 3840;
+  world.device().screenHeight = 2160;
+  const Rect drawn = *ScreenRectOf(holder);
+  EXPECT_EQ(drawn.x, 0);
+  EXPECT_EQ(holder.transform.Position(), Vec3(drawn.x, drawn.y, 0));
+  holder.transform.SetLocalPosition(Vec3(300, 150, 0));
+  EXPECT_EQ(holder.GetComponent<RectTransform>()->anchoredPosition, Vec2(100, 50));
+
+  // The canvas's own object, and widgets on a panel in the scene, keep their scene poses.
+  root.AddComponent<RectTransform>();
+  root.transform.SetPosition(Vec3(5, 6, 7));
+  EXPECT_EQ(root.transform.Position(), Vec3(5, 6, 7));
+  Object& board = world.CreateObject("PriceBoard");
+  board.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+  Object& price = world.CreateObject("Price", &board);
+  price.AddComponent<RectTransform>();
+  price.transform.SetPosition(Vec3(1, 2, 3));
+  EXPECT_EQ(price.transform.Position(), Vec3(1, 2, 3));
+}
+
 TEST_F(UiTest, SliderFollowsAPressThatBeganOnIt) {
   // 200 canvas units wide from x = 0: 300 pixels.
   Slider& lever = Widget("Lever", Vec2(0, 0), Vec2(200, 20)).AddComponent<Slider>();

@@ -1,0 +1,243 @@
+#include "core/hud.h"
+
+#include <gtest/gtest.h>
+
+#include "characters/player.h"
+#include "game_fixture.h"
+#include "platform/controllers/aeroplane_controller.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/helicopter_controller.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "vehicles/vehicle_manager_old.h"
+
+namespace roam {
+namespace {
+
+using namespace roam::platform;
+using roam::testing::GameWorld;
+
+// The game controller, a bare player and one vehicle of each kind the HUD tells apart.
+struct HudWorld : GameWorld {
+  HudWorld()
+      : GameWorld([](World& w) {
+          Object& player = w.CreateObject("ThePlayer");
+          player.tag = "Player";
+          player.AddComponent<Player>();
+          Object& plane = w.CreateObject("Plane");
+          plane.AddComponent<AeroplaneController>();
+          plane.AddComponent<AeroplaneUserControl4Axis>();
+          w.CreateObject("Chopper").AddComponent<HelicopterController>();
+          Object& car = w.CreateObject("Car");
+          car.AddComponent<CarPhysicsController>();
+          car.AddComponent<VehicleManagerOld>();
+          w.CreateObject("Trailer");
+          w.CreateObject("OtherTrailer");
+          w.CreateObject("Cart");  // a kind the HUD does not know
+        }) {
+    Frames(1);
+  }
+  Player& ThePlayer() { return *world.Find("ThePlayer")->GetComponent<Player>(); }
+  void Ride(const char* vehicle) {
+    ThePlayer().TheVehicle = vehicle ? world.Find(vehicle) : nullptr;
+    Frames(2);
+  }
+  static bool Shown(const Ref<Object>& object) { return object->ActiveSelf(); }
+  template <class T>
+  static bool Shown(const Ref<T>& widget) {
+    return widget->object().ActiveSelf();
+  }
+};
+
+TEST(HudTest, OnFootShowsThePlayerControlsAndResetsTheVehicleOnes) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  m.IsGrapple = true;
+  m.PlaneEngineSlider->SetValue(0.7f);
+  game.ThePlayer().Health = 73.5f;
+  game.Frames(1);
+  EXPECT_FALSE(m.IsGrapple);
+  EXPECT_EQ(m.PlaneEngineSlider->Value(), 0);
+  EXPECT_FALSE(HudWorld::Shown(m.PlaneEngineSlider));
+  EXPECT_TRUE(HudWorld::Shown(m.PlayerPart));
+  EXPECT_FALSE(HudWorld::Shown(m.VehiclePart));
+  EXPECT_FALSE(HudWorld::Shown(m.HandbrakePart));
+  EXPECT_TRUE(HudWorld::Shown(m.MoveAnalogControl));
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleTouchControl));
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleActionsPart));
+  EXPECT_FALSE(HudWorld::Shown(m.GrappleUI));
+  EXPECT_FALSE(m.TrailerOn);
+  EXPECT_EQ(m.HealthSlider->ValueText()->text, "74 / 100");  // 73.5 rounds to even
+  // Standing at a vehicle offers the enter button.
+  game.ThePlayer().TempVeh = game.world.Find("Car");
+  game.Frames(1);
+  EXPECT_TRUE(HudWorld::Shown(m.VehicleActionsPart));
+}
+
+TEST(HudTest, VehicleKindsChooseTheirControls) {
+  struct Case {
+    const char* vehicle;
+    bool flight, reverse;
+    bool carGasPos;
+  };
+  for (const Case c : {Case{"Plane", true, true, true}, Case{"Chopper", true, false, true},
+                       Case{"Car", false, false, true}, Case{"Cart", false, false, false}}) {
+    HudWorld game;
+    GameManager& m = game.Manager();
+    game.Ride(c.vehicle);
+    EXPECT_EQ(HudWorld::Shown(m.PlaneDirections), c.flight) << c.vehicle;
+    EXPECT_EQ(HudWorld::Shown(m.PlaneEngineSlider), c.flight) << c.vehicle;
+    EXPECT_EQ(HudWorld::Shown(m.CarDirections), !c.flight) << c.vehicle;
+    EXPECT_EQ(HudWorld::Shown(m.GasHolder), !c.flight) << c.vehicle;
+    EXPECT_EQ(HudWorld::Shown(m.ReverseUI), c.reverse) << c.vehicle;
+    EXPECT_FALSE(HudWorld::Shown(m.WheeliePart)) << c.vehicle;
+    EXPECT_TRUE(HudWorld::Shown(m.VehicleTouchControl)) << c.vehicle;
+    EXPECT_FALSE(HudWorld::Shown(m.MoveAnalogControl)) << c.vehicle;
+    EXPECT_TRUE(HudWorld::Shown(m.HandbrakePart)) << c.vehicle;
+    EXPECT_TRUE(HudWorld::Shown(m.VehiclePart)) << c.vehicle;
+    EXPECT_FALSE(HudWorld::Shown(m.PlayerPart)) << c.vehicle;
+    EXPECT_TRUE(HudWorld::Shown(m.GrappleUI)) << c.vehicle;
+    // The throttle block slides toward its mark at GasTransitionSpeed.
+    const Vec3 target = (c.carGasPos ? m.CarGasPos : m.ChopperGasPos)->transform.Position();
+    m.GasHolder->transform.SetPosition(target + Vec3(0, 100, 0));
+    game.Frames(60);
+    EXPECT_NEAR((m.GasHolder->transform.Position() - target).Magnitude(), 80, 0.5f) << c.vehicle;
+    game.Frames(300);
+    EXPECT_NEAR((m.GasHolder->transform.Position() - target).Magnitude(), 0, 1e-3) << c.vehicle;
+  }
+}
+
+TEST(HudTest, IndicatorsFollowTheirFlagsAndTheRampRunsInAVehicle) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  game.Ride("Plane");
+  m.HandbrakeToggle();
+  m.ToggleReverse();
+  m.GrappleToggle();
+  m.RightDown();
+  game.Frames(1);
+  EXPECT_TRUE(HudWorld::Shown(m.HandbrakeShow));
+  EXPECT_TRUE(HudWorld::Shown(m.ReverseBikeEffect));
+  EXPECT_TRUE(HudWorld::Shown(m.GrappleOn));
+  EXPECT_FALSE(HudWorld::Shown(m.GrappleOff));
+  EXPECT_NEAR(m.TouchX, 0.05f, 1e-6);
+  m.ToggleRun();
+  game.Frames(1);
+  EXPECT_TRUE(m.RunShowImg->Enabled());
+  EXPECT_FALSE(m.AimShowImg->Enabled());
+}
+
+TEST(HudTest, VehicleHealthBarGivesWayToTheEngineDeadWarningWhichOutlastsTheRide) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  VehicleManagerOld& car = *game.world.Find("Car")->GetComponent<VehicleManagerOld>();
+  car.Health = 750;
+  game.Ride("Car");
+  EXPECT_TRUE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_FALSE(HudWorld::Shown(m.EngineDeadWarning));
+  EXPECT_FLOAT_EQ(m.VehicleHealthSlider->Value(), 0.75f);
+  EXPECT_EQ(m.VehicleHealthSlider->ValueText()->text, "750/1000 HP");
+  car.Health = 0;
+  game.Frames(1);
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_TRUE(HudWorld::Shown(m.EngineDeadWarning));
+  game.Ride(nullptr);
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleHealthSlider));
+  EXPECT_TRUE(HudWorld::Shown(m.EngineDeadWarning));  // left as it was
+}
+
+TEST(HudTest, TrailerButtonsFollowTheHitchAndTheTrailerInReach) {
+  struct Case {
+    bool hitched, inReach;
+    bool group, hitch, unhitch;
+  };
+  for (const Case c :
+       {Case{false, false, false, false, false}, Case{false, true, true, true, false},
+        Case{true, false, true, false, true}, Case{true, true, true, true, true}}) {
+    HudWorld game;
+    GameManager& m = game.Manager();
+    VehicleManagerOld& car = *game.world.Find("Car")->GetComponent<VehicleManagerOld>();
+    if (c.hitched) car.TheTrailer = game.world.Find("Trailer");
+    if (c.inReach) m.TrailerToBe = game.world.Find("OtherTrailer");
+    game.Ride("Car");
+    EXPECT_EQ(HudWorld::Shown(m.TrailerUI), c.group) << c.hitched << c.inReach;
+    if (c.group) {
+      EXPECT_EQ(HudWorld::Shown(m.EngagePart), c.hitch) << c.hitched << c.inReach;
+      EXPECT_EQ(HudWorld::Shown(m.DiseEngagePart), c.unhitch) << c.hitched << c.inReach;
+    }
+    EXPECT_EQ(m.TrailerOn, c.hitched);
+    game.Ride(nullptr);
+    EXPECT_FALSE(HudWorld::Shown(m.TrailerUI));
+    EXPECT_FALSE(m.TrailerOn);
+  }
+}
+
+TEST(HudTest, OpenMapSkipsTheControlsReadoutsAndRamp) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  game.Ride("Car");
+  m.MapScaleSlider->SetValue(2.5f);
+  m.ToggleMap();
+  game.Frames(1);
+  const std::string health = m.HealthSlider->ValueText()->text;
+  m.RightDown();
+  game.ThePlayer().Health = 20;
+  m.WhichWeapon = 2;
+  game.Frames(5);
+  EXPECT_EQ(m.MapScale, 2.5f);
+  EXPECT_TRUE(HudWorld::Shown(m.FullMapHud));
+  EXPECT_FALSE(HudWorld::Shown(m.SmallMapHud));
+  EXPECT_FALSE(HudWorld::Shown(m.VehicleActionsPart));
+  EXPECT_FALSE(HudWorld::Shown(m.VehiclePart));
+  EXPECT_FALSE(HudWorld::Shown(m.PlayerPart));
+  EXPECT_EQ(m.TouchX, 0);
+  EXPECT_EQ(m.WeaponText->text, "0");
+  EXPECT_EQ(m.HealthSlider->ValueText()->text, health);
+  // Escape closes it, and everything goes on.
+  game.world.input().PressKey("Escape");
+  game.Frames(1);
+  game.world.input().ReleaseKey("Escape");
+  EXPECT_FALSE(m.IsMap);
+  EXPECT_EQ(m.WeaponText->text, "2");
+  EXPECT_NEAR(m.TouchX, 0.05f, 1e-6);
+  EXPECT_EQ(m.HealthSlider->ValueText()->text, "20 / 100");
+}
+
+TEST(HudTest, BoostMeterEmptiesOverTheBoostAndRefillsOverTheCooldown) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  m.BoostTimestamp = static_cast<float>(game.world.Time()) + m.BoostTime;
+  game.Run(1);
+  EXPECT_TRUE(m.IsBoosting);
+  EXPECT_NEAR(m.BoostFill->FillAmount(), 0.5f, 0.03f);
+  game.Run(1.05f);
+  EXPECT_FALSE(m.IsBoosting);
+  EXPECT_LT(m.BoostFill->FillAmount(), 0.03f);
+  game.Run(5);
+  EXPECT_NEAR(m.BoostFill->FillAmount(), 0.5f, 0.03f);
+  game.Run(5.1f);
+  EXPECT_EQ(m.BoostFill->FillAmount(), 1);
+  game.Run(3);
+  EXPECT_EQ(m.BoostFill->FillAmount(), 1);
+}
+
+TEST(HudTest, RepairMeterFillsOverItsCooldownAndTheFlashInOneSecond) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  EXPECT_EQ(m.FixImgFill->FillAmount(), 0);
+  m.FixTimestamp = static_cast<float>(game.world.Time()) + m.FixTime;
+  m.ShowFixTimestamp = static_cast<float>(game.world.Time()) + 1;
+  game.Run(0.5f);
+  EXPECT_NEAR(m.ShowFixImgFill->FillAmount(), 0.5f, 0.03f);
+  game.Run(0.6f);
+  EXPECT_EQ(m.ShowFixImgFill->FillAmount(), 0);
+  game.Run(13.9f);
+  EXPECT_NEAR(m.FixImgFill->FillAmount(), 0.5f, 0.01f);
+  game.Run(15.1f);
+  EXPECT_EQ(m.FixImgFill->FillAmount(), 0);
+}
+
+}  // namespace
+}  // namespace roam

@@ -1,0 +1,79 @@
+#include "core/load_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_controller.h"
+#include "core/loading_scene.h"
+#include "platform/scene/world.h"
+#include "platform/ui/text.h"
+
+namespace roam {
+namespace {
+
+using namespace roam::platform;
+
+struct LoadingWorld {
+  LoadingWorld() {
+    world.SetScenes({{"loading", [](World& w) { BuildLoadingScene(w); }},
+                     {"world", [](World& w) { BuildGameController(w); }}});
+    world.LoadSceneNow(0);
+  }
+  LoadScene* Loader() const { return world.FindComponent<LoadScene>(); }
+  World world;
+};
+
+TEST(LoadSceneTest, WaitsThreeSecondsAtZeroThenShowsTheLoadRisingToTheWorld) {
+  LoadingWorld game;
+  const float dt = 0.02f;
+  for (int i = 0; i < 145; ++i) {
+    game.world.Frame(dt);
+    ASSERT_NE(game.Loader(), nullptr);
+    EXPECT_EQ(game.Loader()->ProgressText->text, "0%") << i;
+    EXPECT_EQ(game.Loader()->loadingText->text, "Loading...");
+  }
+  float last = 0;
+  bool rose = false;
+  for (int i = 0; i < 200 && game.world.ActiveSceneIndex() == 0; ++i) {
+    game.world.Frame(dt);
+    if (LoadScene* loader = game.Loader()) {
+      EXPECT_GE(loader->TheProgress, last);
+      rose |= loader->TheProgress > last;
+      last = loader->TheProgress;
+    }
+  }
+  EXPECT_TRUE(rose);
+  EXPECT_EQ(game.world.ActiveSceneIndex(), 1);
+  EXPECT_EQ(game.Loader(), nullptr);
+  EXPECT_NE(game.world.FindWithTag("GameController"), nullptr);
+}
+
+TEST(LoadSceneTest, LoadingTextPulsesWithGameTime) {
+  LoadingWorld game;
+  game.world.Frame(0.5f);
+  EXPECT_NEAR(game.Loader()->loadingText->color.a, 0.5f, 1e-4);
+  game.world.Frame(0.5f);
+  EXPECT_NEAR(game.Loader()->loadingText->color.a, 1, 1e-4);
+  game.world.Frame(0.25f);
+  EXPECT_NEAR(game.Loader()->loadingText->color.a, 0.75f, 1e-4);
+}
+
+TEST(LoadSceneTest, NewsPanelSlidesInThenOutTenTimesFaster) {
+  LoadingWorld game;
+  LoadScene& loader = *game.Loader();
+  loader.scene = 99;  // no such scene: the loading screen stays for as long as the test looks
+  loader.IsNews = true;
+  const Vec3 rest = loader.StartPos->transform.Position();
+  const Vec3 shown = loader.TargetPos->transform.Position();
+  ASSERT_GT((shown - rest).Magnitude(), 100);  // the marks are apart on the screen
+  auto fromRest = [&] { return (loader.NewsInfo->transform.Position() - rest).Magnitude(); };
+  game.world.Frame(1);  // starts at 1 s, so the news shows until 6 s
+  EXPECT_NEAR(fromRest(), loader.Speed, 1e-3);
+  for (int i = 0; i < 4; ++i) game.world.Frame(1);
+  game.world.Frame(0.9f);
+  EXPECT_NEAR(fromRest(), 5.9f * loader.Speed, 1e-3);
+  game.world.Frame(0.2f);  // past the news time: back out ten times faster
+  EXPECT_NEAR(fromRest(), 5.9f * loader.Speed - 0.2f * 10 * loader.Speed, 1e-3);
+}
+
+}  // namespace
+}  // namespace roam

@@ -121,6 +121,28 @@ PhysicsScene::PhysicsScene(World& world) : world_(&world) {
   // Several points per contact with a plane, so a box lands flat on it instead of rocking
   // on one corner.
   configuration_->setPlaneConvexMultipointIterations(3, 3);
+  CreateSimulation();
+  gContactAddedCallback = &ContactAdded;
+
+  gravity = Vec3(0, -9.81f, 0);
+  if (const auto* g = world.settings().Find("physics.gravity");
+      g && g->is_array() && g->size() == 3) {
+    bool numbers = true;
+    for (const auto& v : *g) numbers = numbers && v.is_number();
+    if (numbers) {
+      gravity = Vec3((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>());
+    }
+  }
+  layerMasks.fill(0xffffffffu);
+}
+
+void PhysicsScene::CreateSimulation() {
+  // Torn down in reverse order of use first (the world refers to all the others).
+  dynamics_.reset();
+  filter_.reset();
+  solver_.reset();
+  broadphase_.reset();
+  dispatcher_.reset();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -135,18 +157,23 @@ PhysicsScene::PhysicsScene(World& world) : world_(&world) {
   dynamics_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0;
   filter_ = std::make_unique<OverlapFilter>(*this);
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
-  gContactAddedCallback = &ContactAdded;
+}
 
-  gravity = Vec3(0, -9.81f, 0);
-  if (const auto* g = world.settings().Find("physics.gravity");
-      g && g->is_array() && g->size() == 3) {
-    bool numbers = true;
-    for (const auto& v : *g) numbers = numbers && v.is_number();
-    if (numbers) {
-      gravity = Vec3((*g)[0].get<float>(), (*g)[1].get<float>(), (*g)[2].get<float>());
-    }
-  }
-  layerMasks.fill(0xffffffffu);
+void PhysicsScene::ResetAfterUnload() {
+  std::erase_if(colliders_, [](const auto& r) { return !r; });
+  std::erase_if(bodies_, [](const auto& r) { return !r; });
+  std::erase_if(joints_, [](const auto& r) { return !r; });
+  needsCompaction_ = false;
+  // Only an emptied simulation starts over; every object goes with its scene, so that is
+  // the case after every unload.
+  if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return;
+  resetDue_ = false;
+  CreateSimulation();
+  nextId_ = 1;
+  substepCount_ = 0;
+  pairs_.clear();
+  deferred_.clear();
+  structureDirty_ = true;
 }
 
 PhysicsScene::~PhysicsScene() {
@@ -242,6 +269,7 @@ RigidBody* PhysicsScene::AttachedBody(const Collider& collider) {
 
 void PhysicsScene::Add(Collider& collider) {
   if (collider.record_) return;
+  if (resetDue_) ResetAfterUnload();
   auto record = std::make_unique<ColliderRecord>();
   record->collider = &collider;
   record->wheel = dynamic_cast<WheelCollider*>(&collider);
@@ -265,6 +293,7 @@ void PhysicsScene::Remove(Collider& collider) {
 
 void PhysicsScene::Add(RigidBody& body) {
   if (body.record_) return;
+  if (resetDue_) ResetAfterUnload();
   auto record = std::make_unique<BodyRecord>();
   record->rb = &body;
   record->id = nextId_++;
@@ -301,6 +330,7 @@ void PhysicsScene::Remove(RigidBody& body) {
 
 void PhysicsScene::Add(CharacterJoint& joint) {
   if (joint.record_) return;
+  if (resetDue_) ResetAfterUnload();
   auto record = std::make_unique<JointRecord>();
   record->joint = &joint;
   record->id = nextId_++;
@@ -323,10 +353,14 @@ void PhysicsScene::BeginUnload() {
   unloading_ = true;
   pairs_.clear();
   deferred_.clear();
+  // Once the old scene's objects are gone, before the first of the new scene joins.
+  resetDue_ = true;
 }
 
 void PhysicsScene::EndUnload() {
   unloading_ = false;
+  if (resetDue_) ResetAfterUnload();
+  resetDue_ = false;
 }
 
 void PhysicsScene::LayersChanged() {

@@ -14,6 +14,32 @@ float SafeInverse(float v) {
 
 }  // namespace
 
+void Transform::Changed(bool newParent) {
+  ++version_;
+  if (newParent) ++hierarchyVersion_;
+  worldValid_ = false;
+  for (Object* child : children_) child->transform.Changed(newParent);
+}
+
+const Transform::WorldPose& Transform::Composed() const {
+  if (worldValid_) return world_;
+  bool keep = placement_ == nullptr;
+  if (parent_) {
+    const WorldPose& up = parent_->transform.Composed();
+    world_.position = up.position + up.rotation * Scale(up.scale, localPosition_);
+    world_.rotation = up.rotation * localRotation_;
+    world_.scale = Scale(up.scale, localScale_);
+    keep = keep && parent_->transform.worldValid_;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  if (placement_) {
+    if (const auto placed = placement_->PlacedPosition()) world_.position = *placed;
+  }
+  worldValid_ = keep;
+  return world_;
+}
+
 Vec3 Transform::LocalPosition() const {
   if (placement_) {
     if (const auto placed = placement_->PlacedPosition()) {
@@ -29,38 +55,40 @@ void Transform::SetLocalPosition(Vec3 position) {
     return;
   }
   localPosition_ = position;
+  Changed(false);
 }
 void Transform::SetLocalRotation(Quat rotation) {
   localRotation_ = rotation.Normalized();
+  Changed(false);
 }
 void Transform::SetLocalScale(Vec3 scale) {
   localScale_ = scale;
+  Changed(false);
 }
 
 Vec3 Transform::Position() const {
-  if (placement_) {
-    if (const auto placed = placement_->PlacedPosition()) return *placed;
-  }
-  return parent_ ? parent_->transform.TransformPoint(localPosition_) : localPosition_;
+  return Composed().position;
 }
 
 Quat Transform::Rotation() const {
-  return parent_ ? parent_->transform.Rotation() * localRotation_ : localRotation_;
+  return Composed().rotation;
 }
 
 Vec3 Transform::LossyScale() const {
-  return parent_ ? Scale(parent_->transform.LossyScale(), localScale_) : localScale_;
+  return Composed().scale;
 }
 
 void Transform::SetPosition(Vec3 position) {
   if (placement_ && placement_->PlaceAt(position)) return;
   localPosition_ = parent_ ? parent_->transform.InverseTransformPoint(position) : position;
+  Changed(false);
 }
 
 void Transform::SetRotation(Quat rotation) {
   rotation = rotation.Normalized();
   localRotation_ =
       parent_ ? (parent_->transform.Rotation().Inverse() * rotation).Normalized() : rotation;
+  Changed(false);
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -119,6 +147,7 @@ bool Transform::SetParent(Object* parent, bool keepWorldPose) {
       localScale_ = scale;
     }
   }
+  Changed(true);
   // Moving under an inactive parent (or out from under one) changes what is live.
   owner_->world().UpdateLiveness(*owner_);
   return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -76,12 +77,31 @@ class Transform {
   Object& Root() const;
   bool IsChildOf(const Object& ancestor) const;  // true for the object itself too
 
+  // Change counters, for systems that keep something derived from a pose (the physics):
+  // Version() rises whenever the world pose may have changed (a local pose set on this
+  // transform or on a parent, or a new parent); HierarchyVersion() whenever this object or
+  // a parent gets a new parent. Unchanged numbers mean nothing needs looking at. A
+  // placement moves its object without counting.
+  std::uint64_t Version() const { return version_; }
+  std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
+
   // The component that places this object (one at a time; null for none).
   void SetPlacement(TransformPlacement* placement) { placement_ = placement; }
   const TransformPlacement* Placement() const { return placement_; }
 
  private:
   friend class World;  // detaches removed objects without re-homing them
+
+  struct WorldPose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  // The world pose, composed from the parents' once and kept until something changes
+  // (composed afresh each time below a placement, which moves without telling).
+  const WorldPose& Composed() const;
+  // Marks this transform and everything below it as moved.
+  void Changed(bool newParent);
 
   Object* owner_;
   TransformPlacement* placement_ = nullptr;
@@ -90,6 +110,10 @@ class Transform {
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();
+  std::uint64_t version_ = 1;
+  std::uint64_t hierarchyVersion_ = 1;
+  mutable WorldPose world_;
+  mutable bool worldValid_ = false;
 };
 
 }  // namespace roam::platform

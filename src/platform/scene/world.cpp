@@ -237,6 +237,7 @@ void World::DestroyObject(Object& object) {
     auto& siblings = parent->transform.children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &object), siblings.end());
     object.transform.parent_ = nullptr;
+    object.transform.Changed(true);
   }
   object.removed_ = true;
 }

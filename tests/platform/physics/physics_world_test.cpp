@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
 #include "physics_fixture.h"
 #include "platform/physics/capsule_collider.h"
@@ -274,6 +277,67 @@ TEST(PhysicsQueryTest, StaticTrianglesCoverWhatDoesNotMove) {
     const Vec3 b = vertices[static_cast<std::size_t>(indices[i + 1])];
     const Vec3 c = vertices[static_cast<std::size_t>(indices[i + 2])];
     EXPECT_GT(Cross(b - a, c - a).y, 0) << "ground faces up: " << i;
+  }
+}
+
+// A heap of boxes tumbling onto a floor and into each other: enough pairs coming and
+// going that the broad phase's order shows in the result.
+void BuildTumblingHeap(World& world) {
+  Object& floor = world.CreateObject("Floor");
+  floor.transform.SetPosition(Vec3(0, -0.5f, 0));
+  floor.AddComponent<BoxCollider>().size = Vec3(40, 1, 40);
+  for (int i = 0; i < 40; ++i) {
+    Object& box = world.CreateObject("Box" + std::to_string(i));
+    const float x = static_cast<float>(i % 4) * 0.9f - 1.3f;
+    const float z = static_cast<float>((i / 4) % 3) * 0.9f - 0.9f;
+    box.transform.SetPosition(Vec3(x, 1 + static_cast<float>(i / 12) * 1.1f, z));
+    box.transform.SetEulerAngles(Vec3(static_cast<float>(i * 17 % 40), static_cast<float>(i * 29),
+                                      static_cast<float>(i * 11 % 30)));
+    box.AddComponent<BoxCollider>().size = Vec3(0.8f, 0.6f, 0.7f);
+    box.AddComponent<RigidBody>().mass = 1 + static_cast<float>(i % 3);
+  }
+}
+
+// One number per frame that changes with any bit of any box's pose.
+std::vector<std::uint64_t> PoseChecksums(World& world, int frames) {
+  std::vector<std::uint64_t> sums;
+  for (int frame = 0; frame < frames; ++frame) {
+    world.Frame(0.02f);
+    std::uint64_t sum = 1469598103934665603ull;
+    for (const RigidBody* body : world.FindComponents<RigidBody>()) {
+      const Vec3 p = body->transform().Position();
+      const Quat q = body->transform().Rotation();
+      for (const float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        sum = (sum ^ bits) * 1099511628211ull;
+      }
+    }
+    sums.push_back(sum);
+  }
+  return sums;
+}
+
+// Restarting a scene in the same world replays it exactly as a fresh world does: nothing
+// of the old scene's simulation (the broad phase's tree, ids, pair order) is left over.
+TEST(PhysicsWorldTest, AReloadedSceneReplaysExactlyLikeAFreshStart) {
+  constexpr int kFrames = 160;
+  std::vector<std::uint64_t> fresh;
+  {
+    World world;
+    world.SetScenes({{"heap", BuildTumblingHeap}});
+    ASSERT_TRUE(world.LoadSceneNow(0));
+    fresh = PoseChecksums(world, kFrames);
+  }
+  World world;
+  world.SetScenes({{"heap", BuildTumblingHeap}});
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  PoseChecksums(world, kFrames / 2);  // played part-way, then restarted
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  const std::vector<std::uint64_t> again = PoseChecksums(world, kFrames);
+  for (int frame = 0; frame < kFrames; ++frame) {
+    ASSERT_EQ(again[static_cast<std::size_t>(frame)], fresh[static_cast<std::size_t>(frame)])
+        << "first different at frame " << frame;
   }
 }
 

@@ -61,5 +61,46 @@ TEST(TransformTest, SettingWorldPoseUnderARotatedParent) {
   ExpectNear(child.transform.Position(), Vec3(1, 3, 2));
 }
 
+// The change counters and the kept world pose: a change anywhere above reaches every
+// descendant, reading changes nothing, and a new parent counts as a hierarchy change too.
+TEST(TransformTest, ChangeCountersReachDescendantsAndKeptPosesFollowChanges) {
+  World world;
+  Object& root = world.CreateObject("root");
+  Object& arm = world.CreateObject("arm", &root);
+  Object& hand = world.CreateObject("hand", &arm);
+  Object& other = world.CreateObject("other");
+  hand.transform.SetLocalPosition(Vec3(0, 0, 1));
+  ExpectNear(hand.transform.Position(), Vec3(0, 0, 1));
+
+  struct Seen {
+    std::uint64_t version, hierarchy;
+  };
+  auto seen = [](const Object& o) {
+    return Seen{o.transform.Version(), o.transform.HierarchyVersion()};
+  };
+  const Seen handBefore = seen(hand), otherBefore = seen(other);
+  EXPECT_EQ(seen(hand).version, handBefore.version);  // reading changes nothing
+
+  root.transform.SetPosition(Vec3(5, 0, 0));
+  EXPECT_GT(seen(hand).version, handBefore.version);
+  EXPECT_EQ(seen(hand).hierarchy, handBefore.hierarchy);
+  EXPECT_EQ(seen(other).version, otherBefore.version);
+  ExpectNear(hand.transform.Position(), Vec3(5, 0, 1));
+
+  arm.transform.SetLocalRotation(Quat::Euler(0, 90, 0));
+  ExpectNear(hand.transform.Position(), Vec3(6, 0, 0));
+  root.transform.SetLocalScale(Vec3(2, 2, 2));
+  ExpectNear(hand.transform.Position(), Vec3(7, 0, 0));
+  ExpectNear(hand.transform.LossyScale(), Vec3(2, 2, 2));
+
+  const Seen moved = seen(hand);
+  arm.transform.SetParent(&other, false);
+  EXPECT_GT(seen(hand).hierarchy, moved.hierarchy);
+  EXPECT_GT(seen(hand).version, moved.version);
+  ExpectNear(hand.transform.Position(), Vec3(1, 0, 0));
+  other.transform.SetPosition(Vec3(0, 10, 0));
+  ExpectNear(hand.transform.Position(), Vec3(1, 10, 0));
+}
+
 }  // namespace
 }  // namespace roam::platform

@@ -249,6 +249,11 @@ class PhysicsScene {
   friend class OverlapFilter;
 
   // physics_scene.cpp: keeping Bullet in step with the scene.
+  // (Re)creates the Bullet world: dispatcher, broad phase, solver, dynamics world.
+  void CreateSimulation();
+  // After an unload: a simulation left empty starts over as a fresh one would, so a
+  // restarted scene replays like the first run.
+  void ResetAfterUnload();
   void Sync();
   void SyncCollider(ColliderRecord& record);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
@@ -310,6 +315,7 @@ class PhysicsScene {
   std::uint64_t substepCount_ = 0;
   bool dispatching_ = false;
   bool unloading_ = false;
+  bool resetDue_ = false;
   std::vector<ContactEvent> deferred_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/physics/plane_collider.h"
 #include "platform/scenario/world_catalog.h"
 #include "worlds/demo/demo_world.h"
+#include "worlds/ride/ride_world.h"
 #include "worlds/testbed/testbed_world.h"
 
 namespace roam {
@@ -22,6 +23,7 @@ void RegisterBuiltInWorlds() {
   WorldCatalog::Add({"empty", "flat ground and nothing else", {{"empty", BuildEmptyWorld}}, 0, 0});
   WorldCatalog::Add(TestbedWorld());
   WorldCatalog::Add(DemoWorld());
+  WorldCatalog::Add(RideWorld());
 }
 
 }  // namespace roam

@@ -3,6 +3,7 @@
 #include "characters/npc.h"
 #include "characters/player.h"
 #include "core/game_manager.h"
+#include "core/transition.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
@@ -18,6 +19,8 @@ constexpr int kNobodysLayer = 10;
 constexpr int kPlayersLayer = 11;
 constexpr int kAiLayer = 13;
 constexpr float kEntryDelay = 1;  // s between getting in and out, either way
+constexpr float kEnterCover = 3;  // s of screen transition over getting in
+constexpr float kLeaveCover = 1;  // and over getting out
 
 float Now(const Character& c) {
   return static_cast<float>(c.world().Time());
@@ -51,6 +54,15 @@ void PlaceAt(Character& c, const Ref<Object>& point) {
 
 // ---- The player ----
 
+// The screen transition covers the camera's change; skipped where the game has none.
+void CoverScreen(const Player& player, float seconds) {
+  GameManager* manager = player.TheManager.Get();
+  Transition* transition = manager ? manager->object().GetComponent<Transition>() : nullptr;
+  if (!transition) return;
+  transition->TransitionTime = seconds;
+  transition->AddTime();
+}
+
 void PlayerVehicleStep(Player& player) {
   const GameManager* manager = player.TheManager.Get();
   const bool request =
@@ -70,6 +82,7 @@ void PlayerVehicleStep(Player& player) {
   SetEntryVolume(*vehicle, false);
   seat->TheP = &player;
   player.VehicleoutTimestamp = now + kEntryDelay;
+  CoverScreen(player, kEnterCover);
 }
 
 void SeatPlayer(Player& player) {
@@ -91,6 +104,7 @@ void PlayerLeaves(Player& player) {
   }
   player.TempVeh.Reset();
   player.TheVehicle.Reset();
+  CoverScreen(player, kLeaveCover);
 }
 
 // ---- NPCs ----

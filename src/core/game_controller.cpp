@@ -161,9 +161,10 @@ void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameM
   m.AimShowImg = &ui.Lamp(aim, "AimShowImg");
   ui.Hold(playerPart, "ShootButton", "Fire", "GameManager.ShootDown", "GameManager.ShootUp",
           kBottomRight, Vec2(-330, 330), Vec2(130, 130));
-  Object& weapon =
-      ui.Widget(playerPart, "WeaponSlot", kBottomRight, Vec2(100, 60), Vec2(-160, 330));
-  m.WeaponText = &ui.Label(weapon, "WeaponText", "0", 28);
+  // The weapon button shows the slot it has chosen.
+  Button& weapon = ui.Tap(playerPart, "WeaponButton", "0", "GameManager.ChangeWeapon", kBottomRight,
+                          Vec2(-160, 330), Vec2(100, 60));
+  m.WeaponText = FindTextInChildren(weapon.object());
 }
 
 void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
@@ -245,8 +246,9 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.EngineWaterSlider =
       &ui.Bar(root, "EngineWaterSlider", kTop, Vec2(400, 24), Vec2(0, -120), 0, 10, false);
 
-  Object& ammo = ui.Widget(root, "AmmoText", kTopRight, Vec2(200, 40), Vec2(-110, -40));
-  m.AmmoText = &ui.Label(ammo, "Label", "", 24);
+  m.AmmoText = &ui.Label(root, "AmmoText", "", 24);
+  m.AmmoText->object().GetComponent<RectTransform>()->Place(kTopRight, Vec2(200, 40),
+                                                            Vec2(-110, -40));
   Image& reload = ui.Meter(root, "ReloadIMG", kCentre, Vec2(90, 90), Vec2(0, -140), kMeterColour);
   reload.fillMethod = FillMethod::Radial360;
   ui.Label(reload.object(), "Label", "", 20);

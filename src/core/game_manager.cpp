@@ -1,9 +1,13 @@
 #include "core/game_manager.h"
 
+#include "characters/character_model.h"
 #include "characters/player.h"
 #include "characters/the_cam.h"
+#include "combat/gun_manager.h"
+#include "combat/weapon_manager.h"
 #include "core/hud.h"
 #include "platform/audio/audio_source.h"
+#include "platform/math/number_format.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -75,10 +79,41 @@ void GameManager::OnFrame() {
   WeaponDisplay();
 }
 
+WeaponManager* GameManager::PlayerWeapons() const {
+  return TheP ? TheP->object().GetComponent<WeaponManager>() : nullptr;
+}
+
 void GameManager::WeaponDisplay() {
-  // Unarmed until the player carries a weapon manager to choose from.
-  if (AmmoText) AmmoText->object().SetActive(false);
-  if (ReloadIMG) ReloadIMG->object().SetActive(false);
+  const WeaponManager* weapons = PlayerWeapons();
+  const bool armed = weapons && weapons->WhichWeapon != 0;
+  if (AmmoText) AmmoText->object().SetActive(armed);
+  if (!armed) {
+    if (ReloadIMG) ReloadIMG->object().SetActive(false);
+    return;
+  }
+  // The gun in the player's hands is the one shown among the model's children.
+  const CharacterModel* model = TheP->Model();
+  const GunManager* gun =
+      TheP->TheModel ? TheP->TheModel->GetComponentInChildren<GunManager>() : nullptr;
+  if (AmmoText && gun) AmmoText->text = FormatInt(gun->Bullets) + " | " + FormatInt(gun->Mag);
+  if (!ReloadIMG) return;
+  if (model && model->ShouldReload && gun) {
+    ReloadIMG->object().SetActive(true);
+    ReloadIMG->SetFillAmount((model->ReloadTimestamp - static_cast<float>(world().Time())) /
+                             gun->ReloadTime);
+    if (Text* label = FindTextInChildren(ReloadIMG->object()))
+      label->text = FormatGeneral(ReloadIMG->FillAmount());
+  } else {
+    ReloadIMG->object().SetActive(false);
+  }
+}
+
+void GameManager::ChangeWeapon() {
+  WeaponManager* weapons = PlayerWeapons();
+  if (!weapons) return;  // nothing to choose from
+  ++WhichWeapon;
+  if (WhichWeapon > weapons->MaxWeapons - 1) WhichWeapon = 0;
+  weapons->WhichWeapon = WhichWeapon;
 }
 
 void GameManager::TouchControl() {
@@ -241,6 +276,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("EscapePress", [this] { EscapePress(); });
   r.Call("PauseToggle", [this] { PauseToggle(); });
   r.Call("CamReset", [this] { CamReset(); });
+  r.Call("ChangeWeapon", [this] { ChangeWeapon(); });
   r.Call("ClearMarker", [this] { ClearMarker(); });
   r.Call("QuitGme", [this] { QuitGme(); });
   r.Call("RestartGame", [this] { RestartGame(); });

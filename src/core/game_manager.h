@@ -18,6 +18,7 @@ namespace roam {
 
 class Player;
 class TheCam;
+class WeaponManager;
 
 // The one central component of a running game, on the object tagged "GameController"
 // that is also the root of the screen interface. It adapts the interface to the screen
@@ -162,6 +163,7 @@ class GameManager : public platform::Component {
   void EscapePress();
   void PauseToggle() { IsPaused = !IsPaused; }
   void CamReset() { ResetCam = !ResetCam; }
+  void ChangeWeapon();
   void ClearMarker();
   void QuitGme();
   void RestartGame();
@@ -182,6 +184,7 @@ class GameManager : public platform::Component {
  private:
   void ChooseWaterAndLava();
   void WeaponDisplay();
+  WeaponManager* PlayerWeapons() const;
 
   // The four on-screen driving buttons, held while pressed.
   bool Right = false;

@@ -26,6 +26,7 @@ Sequence LoadScene::Loading() {
     TheProgress = load->progress;
     co_await NextFrame();
   }
+  TheProgress = load->progress;  // shown for the last frame before the world takes over
 }
 
 void LoadScene::OnLateFrame() {

@@ -35,12 +35,19 @@ Object& BuildMark(World& world, Object& parent, std::string name, Vec2 offset) {
 }  // namespace
 
 void BuildLoadingScene(World& world, int worldScene) {
+  const Color background(0.06f, 0.07f, 0.09f, 1);
   Object& camera = world.CreateObject("LoadingCamera");
-  camera.AddComponent<Camera>().backgroundColor = Color(0.06f, 0.07f, 0.09f, 1);
+  Camera& view = camera.AddComponent<Camera>();
+  view.backgroundColor = background;
+  view.depth = -100;
 
+  // The screen stays over the world while the world gets ready underneath it.
   Object& canvas = world.CreateObject("LoadingCanvas");
-  canvas.AddComponent<Canvas>();
+  canvas.AddComponent<Canvas>().sortingOrder = 100;
   canvas.AddComponent<CanvasScaler>().matchWidthOrHeight = 0.5f;
+  Object& cover = world.CreateObject("Background", &canvas);
+  cover.AddComponent<RectTransform>().Stretch();
+  cover.AddComponent<Image>().color = background;
 
   LoadScene& loader = canvas.AddComponent<LoadScene>();
   loader.scene = worldScene;

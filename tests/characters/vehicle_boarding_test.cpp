@@ -4,6 +4,7 @@
 
 #include "../vehicles/vehicle_fixture.h"
 #include "characters/npc.h"
+#include "core/transition.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicles/vehicle_prefabs.h"
@@ -65,6 +66,9 @@ TEST_F(VehicleBoarding, EnteringSeatsThePlayerOnLayer11BehindAClosedEntryVolume)
   EXPECT_EQ(Car().Layer(), 11);
   EXPECT_EQ(Car().FindChild("Body")->Layer(), 11) << "every part of it";
   EXPECT_LT(Distance(player->transform().Position(), Seats().Seat->transform.Position()), 1e-3f);
+  const Transition& cover = *Manager().object().GetComponent<Transition>();
+  EXPECT_EQ(cover.TransitionTime, 3) << "the screen transition covers getting in";
+  EXPECT_GT(cover.ShowTime, 2.9f);
 
   // Carried by the seat: riding along for a while brings no speed out of the vehicle.
   Run(3);
@@ -98,6 +102,7 @@ TEST_F(VehicleBoarding, LeavingWaitsASecondThenPutsThePlayerAtTheLeftDoor) {
   EXPECT_EQ(Car().Layer(), 10);
   EXPECT_EQ(Car().FindChild("Body")->Layer(), 10);
   EXPECT_TRUE(EntryVolumeOn(Car()));
+  EXPECT_EQ(Manager().object().GetComponent<Transition>()->TransitionTime, 1);
   Frames(1);
   EXPECT_FALSE(player->InVehicle);
 

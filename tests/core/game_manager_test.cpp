@@ -4,9 +4,18 @@
 
 #include <string>
 
+#include "characters/character_model.h"
+#include "characters/character_prefabs.h"
+#include "characters/player.h"
+#include "combat/gun_manager.h"
+#include "combat/weapon_manager.h"
 #include "game_fixture.h"
+#include "platform/math/number_format.h"
+#include "platform/physics/plane_collider.h"
 #include "platform/scene/reflection.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_event.h"
 
 namespace roam {
@@ -205,6 +214,67 @@ TEST(GameManagerTest, QuitAsksTheApplicationToEnd) {
   GameWorld game;
   game.Manager().QuitGme();
   EXPECT_TRUE(game.world.application().QuitRequested());
+}
+
+}  // namespace
+}  // namespace roam
+
+namespace roam {
+namespace {
+
+using namespace roam::platform;
+using roam::testing::GameWorld;
+
+// The player with its weapon selector, model and guns.
+struct ArmedWorld : GameWorld {
+  ArmedWorld()
+      : GameWorld([](World& w) {
+          w.CreateObject("Ground").AddComponent<PlaneCollider>();
+          BuildPlayerCharacter(w).transform.SetPosition(Vec3(0, 1, 0));
+        }) {
+    Frames(2);
+  }
+  WeaponManager& Weapons() { return *world.FindWithTag("Player")->GetComponent<WeaponManager>(); }
+};
+
+TEST(GameManagerWeaponTest, WeaponButtonRunsThroughTheSlotsAndWrapsAtMaxWeapons) {
+  for (int max : {3, 2}) {
+    ArmedWorld game;
+    GameManager& m = game.Manager();
+    game.Weapons().MaxWeapons = max;
+    std::vector<int> chosen;
+    for (int i = 0; i < 4; ++i) {
+      m.ChangeWeapon();
+      chosen.push_back(m.WhichWeapon);
+      EXPECT_EQ(game.Weapons().WhichWeapon, m.WhichWeapon);
+    }
+    EXPECT_EQ(chosen, max == 3 ? (std::vector<int>{1, 2, 0, 1}) : (std::vector<int>{1, 0, 1, 0}));
+  }
+}
+
+TEST(GameManagerWeaponTest, WeaponDisplayShowsTheGunsClipsAndTheReload) {
+  ArmedWorld game;
+  GameManager& m = game.Manager();
+  game.Frames(1);
+  EXPECT_FALSE(m.AmmoText->object().ActiveSelf());
+  EXPECT_FALSE(m.ReloadIMG->object().ActiveSelf());
+  m.ChangeWeapon();
+  game.Frames(2);
+  Object& model = *game.world.FindWithTag("Player")->GetComponent<Player>()->TheModel;
+  GunManager* gun = model.GetComponentInChildren<GunManager>();
+  ASSERT_NE(gun, nullptr);
+  EXPECT_TRUE(m.AmmoText->object().ActiveSelf());
+  EXPECT_EQ(m.AmmoText->text, FormatInt(gun->Bullets) + " | " + FormatInt(gun->Mag));
+  EXPECT_FALSE(m.ReloadIMG->object().ActiveSelf());
+
+  CharacterModel& shown = *model.GetComponent<CharacterModel>();
+  shown.ShouldReload = true;
+  shown.ReloadTimestamp = static_cast<float>(game.world.Time()) + gun->ReloadTime / 2;
+  m.OnFrame();  // the display alone, before the model's own reload runs on
+  EXPECT_TRUE(m.ReloadIMG->object().ActiveSelf());
+  EXPECT_NEAR(m.ReloadIMG->FillAmount(), 0.5f, 1e-3);
+  EXPECT_EQ(FindTextInChildren(m.ReloadIMG->object())->text,
+            FormatGeneral(m.ReloadIMG->FillAmount()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "characters/player.h"
+#include "characters/the_cam.h"
 #include "game_fixture.h"
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
@@ -172,6 +173,22 @@ TEST(HudTest, TrailerButtonsFollowTheHitchAndTheTrailerInReach) {
     EXPECT_FALSE(HudWorld::Shown(m.TrailerUI));
     EXPECT_FALSE(m.TrailerOn);
   }
+}
+
+TEST(HudTest, CameraResetButtonShowsWhileAVehicleCameraWasTurnedByHand) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  TheCam& rig = game.world.CreateObject("Rig").AddComponent<TheCam>();
+  m.TheMainCam = &rig;
+  rig.VehicleTimestamp = static_cast<float>(game.world.Time()) + 1;
+  game.Frames(1);
+  EXPECT_FALSE(HudWorld::Shown(m.CamResetBtn));  // on foot
+  game.Ride("Car");
+  rig.VehicleTimestamp = static_cast<float>(game.world.Time()) + 1;
+  game.Frames(1);
+  EXPECT_TRUE(HudWorld::Shown(m.CamResetBtn));
+  game.Run(1.1f);
+  EXPECT_FALSE(HudWorld::Shown(m.CamResetBtn));
 }
 
 TEST(HudTest, OpenMapSkipsTheControlsReadoutsAndRamp) {

@@ -4,6 +4,9 @@
 
 #include "core/game_controller.h"
 #include "core/loading_scene.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/box_collider.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
 
@@ -15,7 +18,14 @@ using namespace roam::platform;
 struct LoadingWorld {
   LoadingWorld() {
     world.SetScenes({{"loading", [](World& w) { BuildLoadingScene(w); }},
-                     {"world", [](World& w) { BuildGameController(w); }}});
+                     {"world", [](World& w) {
+                        BuildGameController(w);
+                        // Ground and a walker: the world needs its navigation mesh.
+                        w.CreateObject("Ground").AddComponent<BoxCollider>().size = Vec3(60, 1, 60);
+                        Object& walker = w.CreateObject("Walker");
+                        walker.transform.SetPosition(Vec3(0, 1, 0));
+                        walker.AddComponent<NavMeshAgent>();
+                      }}});
     world.LoadSceneNow(0);
   }
   LoadScene* Loader() const { return world.FindComponent<LoadScene>(); }
@@ -31,20 +41,26 @@ TEST(LoadSceneTest, WaitsThreeSecondsAtZeroThenShowsTheLoadRisingToTheWorld) {
     EXPECT_EQ(game.Loader()->ProgressText->text, "0%") << i;
     EXPECT_EQ(game.Loader()->loadingText->text, "Loading...");
   }
-  float last = 0;
-  bool rose = false;
-  for (int i = 0; i < 200 && game.world.ActiveSceneIndex() == 0; ++i) {
-    game.world.Frame(dt);
-    if (LoadScene* loader = game.Loader()) {
-      EXPECT_GE(loader->TheProgress, last);
-      rose |= loader->TheProgress > last;
-      last = loader->TheProgress;
-    }
+  // The world's recipe runs under the loading screen, then its navigation mesh builds on
+  // a worker while the screen keeps showing the progress.
+  std::vector<std::string> shown;  // as drawn
+  bool meshBuildingAtHalf = false;
+  for (int i = 0; i < 100 && game.Loader(); ++i) {
+    game.world.Frame(dt, [&] {
+      LoadScene* loader = game.Loader();
+      if (!loader) return;
+      const std::string& text = loader->ProgressText->text;
+      if (shown.empty() || shown.back() != text) shown.push_back(text);
+      if (text == "50%")
+        meshBuildingAtHalf |= game.world.GetService<NavigationSystem>().IsBuilding();
+    });
   }
-  EXPECT_TRUE(rose);
-  EXPECT_EQ(game.world.ActiveSceneIndex(), 1);
+  EXPECT_TRUE(meshBuildingAtHalf);
+  EXPECT_EQ(shown, (std::vector<std::string>{"0%", "50%", "100%"}));
   EXPECT_EQ(game.Loader(), nullptr);
+  EXPECT_EQ(game.world.ActiveSceneIndex(), 1);
   EXPECT_NE(game.world.FindWithTag("GameController"), nullptr);
+  EXPECT_TRUE(game.world.GetService<NavigationSystem>().HasMesh());
 }
 
 TEST(LoadSceneTest, LoadingTextPulsesWithGameTime) {

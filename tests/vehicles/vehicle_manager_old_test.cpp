@@ -9,7 +9,10 @@
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
 #include "platform/controllers/car_audio.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/car_user_control.h"
 #include "platform/controllers/helicopter_controller.h"
+#include "platform/controllers/on_screen_sticks.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
@@ -129,6 +132,8 @@ TEST_F(VehicleManagerTest, AParkedVehicleIsSilentHeldAndDriverless) {
     BuildHelicopter(w, "Heli", {20, 0.2f, 10});
     BuildAeroplane(w, "Plane", {40, 1.9f, 10});
   });
+  // Keys held on foot move none of them: only the driven car reads them.
+  world().input().SetAxisOverride("Vertical", 1);
   Run(2);
   const auto* arcade = Find("Arcade").GetComponent<ArcadeVehicleController>();
   EXPECT_TRUE(arcade->Handbrake);
@@ -205,6 +210,39 @@ TEST_F(VehicleManagerTest, ADeadEngineHoldsTheAeroplaneLeverShutUntilHealed) {
   Frames(2);
   EXPECT_FLOAT_EQ(control->ThrottleInput, 0.5f);
   EXPECT_TRUE(rotor->HasDriver);
+}
+
+TEST_F(VehicleManagerTest, OnTouchTheCarPhysicsCarDrivesFromTheOnScreenButtons) {
+  Build([](World& w) { BuildPhysicsCar(w, "Physics", {0, 0.6f, 10}); }, DeviceType::Handheld);
+  Run(1);
+  ManagerOf("Physics").TheP = player;
+  Manager().TouchY = 1;  // the accelerate button's ramp at its top
+  Run(2);
+  const auto& car = *Find("Physics").GetComponent<CarPhysicsController>();
+  EXPECT_FALSE(Find("Physics").GetComponent<CarUserControl>()->Enabled()) << "no keys on touch";
+  EXPECT_EQ(car.ThrottleInput, 1);
+  EXPECT_GT(car.ForwardSpeed, 3);
+
+  const float speed = car.ForwardSpeed;
+  ManagerOf("Physics").TheP.Reset();
+  Run(2);
+  EXPECT_TRUE(car.HandbrakeInput) << "nobody aboard: held";
+  EXPECT_EQ(car.ThrottleInput, 0);
+  EXPECT_LT(car.ForwardSpeed, speed * 0.5f);
+}
+
+TEST_F(VehicleManagerTest, TheHelicopterFliesOnTheGamesSticksAndTheArcadeCarSteersByItsAgent) {
+  Build([](World& w) {
+    BuildHelicopter(w, "Heli", {0, 0.2f, 10});
+    BuildArcadeCar(w, "Arcade", {20, 0.6f, 10});
+  });
+  Run(0.5f);
+  const auto& heli = *Find("Heli").GetComponent<HelicopterController>();
+  EXPECT_EQ(heli.EngineSlider.Get(), Manager().PlaneEngineSlider.Get());
+  EXPECT_EQ(heli.TiltStick.Get(), FindFlightStick(*Manager().PlaneDirections));
+  EXPECT_TRUE(heli.YawStick);
+  EXPECT_EQ(Find("Arcade").GetComponent<ArcadeVehicleController>()->AgentObject.Get(),
+            &ManagerOf("Arcade").TheAgent->object());
 }
 
 // ---- AI driving ----

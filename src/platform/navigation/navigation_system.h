@@ -71,6 +71,8 @@ class NavigationSystem : public Service {
 
   void SceneLoaded() override;
   void SceneUnloading() override;
+  // A scene is ready once its mesh, if one is building, is in place.
+  float SceneReadiness() const override { return IsBuilding() ? 0.0f : 1.0f; }
   void AfterInput() override;
 
  private:

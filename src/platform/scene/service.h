@@ -16,6 +16,10 @@ class Service {
   // After a scene was built, and before it is taken down.
   virtual void SceneLoaded() {}
   virtual void SceneUnloading() {}
+  // How far the service is in making a freshly built scene ready to play, 0..1 (e.g. its
+  // navigation mesh still building on a worker). An asynchronous load finishes once every
+  // service says 1.
+  virtual float SceneReadiness() const { return 1; }
 };
 
 }  // namespace roam::platform

@@ -61,15 +61,7 @@ void World::Frame(float dt, const std::function<void()>& draw) {
   inFrame_ = false;
   ProcessRemovals();
 
-  if (asyncLoad_) {
-    const float step = options_.sceneLoadSeconds > 0 ? dt / options_.sceneLoadSeconds : 1.0f;
-    asyncLoad_->progress = std::min(1.0f, asyncLoad_->progress + step);
-    if (asyncLoad_->progress >= 1.0f) {
-      auto finished = std::move(asyncLoad_);
-      BuildScene(finished->buildIndex);
-      finished->done = true;
-    }
-  }
+  if (asyncLoad_) AdvanceAsyncLoad();
   if (pendingScene_ >= 0) {
     const int index = pendingScene_;
     pendingScene_ = -1;
@@ -395,12 +387,59 @@ std::shared_ptr<const SceneLoad> World::LoadSceneAsync(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= SceneCount()) return nullptr;
   asyncLoad_ = std::make_shared<SceneLoad>();
   asyncLoad_->buildIndex = buildIndex;
+  asyncBuilt_ = false;
   return asyncLoad_;
 }
 
-void World::BuildScene(int buildIndex) {
+void World::AdvanceAsyncLoad() {
+  constexpr float kRecipeShare = 0.5f;
+  if (!asyncBuilt_) {
+    asyncBuilt_ = true;
+    BuildScene(asyncLoad_->buildIndex, true);
+    asyncLoad_->progress = kRecipeShare;
+    return;
+  }
+  if (asyncLoad_->done) {
+    // Done last frame, which the old scene still saw: now it goes.
+    for (const Ref<Object>& root : outgoingRoots_) {
+      if (Object* object = root.Get(); object && !object->removed_) DestroyObject(*object);
+    }
+    outgoingRoots_.clear();
+    CompactComponents();
+    asyncLoad_.reset();
+    asyncBuilt_ = false;
+    return;
+  }
+  const float readiness = SceneReadiness();
+  asyncLoad_->progress = kRecipeShare + (1 - kRecipeShare) * readiness;
+  asyncLoad_->done = readiness >= 1;
+}
+
+float World::SceneReadiness() {
+  float readiness = 1;
+  ForEachService([&](Service& service) {
+    readiness = std::min(readiness, std::clamp(service.SceneReadiness(), 0.0f, 1.0f));
+  });
+  return readiness;
+}
+
+void World::BuildScene(int buildIndex, bool keepOld) {
   ForEachService([&](Service& service) { service.SceneUnloading(); });
-  DestroyAllObjects();
+  if (keepOld) {
+    for (const auto& object : objects_) {
+      if (!object->removed_ && !object->transform.Parent())
+        outgoingRoots_.emplace_back(object.get());
+    }
+  } else {
+    // A scene built outright replaces an asynchronous load under way, old objects and all.
+    DestroyAllObjects();
+    outgoingRoots_.clear();
+    if (asyncLoad_ && asyncBuilt_) {
+      asyncLoad_->done = true;
+      asyncLoad_.reset();
+      asyncBuilt_ = false;
+    }
+  }
   activeScene_ = buildIndex;
   physicsAccumulator_ = 0;
   scenes_[static_cast<std::size_t>(buildIndex)].build(*this);

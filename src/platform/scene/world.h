@@ -44,8 +44,12 @@ struct SceneInfo {
   std::function<void(World&)> build;
 };
 
-// An asynchronous scene load: progress runs 0..1 over the load time, then the scene is
-// switched at the end of that frame and `done` is set.
+// An asynchronous scene load. Its progress comes from the work: the scene's recipe is
+// built at the end of the frame that asked for it (half of the progress), while the old
+// scene's objects stay and keep running and drawing over it (a loading screen goes on
+// showing); then the services get the new scene ready (the navigation mesh builds on the
+// job pool), which is the other half. When every service is ready, progress is 1 and
+// `done` is set; the old objects see that for one frame and go at its end.
 struct SceneLoad {
   int buildIndex = 0;
   float progress = 0;
@@ -57,8 +61,7 @@ struct WorldOptions {
   Settings settings = Settings::BuiltIn();
   Device device;
   std::uint64_t seed = 1;
-  Log* log = nullptr;             // default: a private log that keeps lines quietly
-  float sceneLoadSeconds = 0.5f;  // how long an asynchronous load takes, unscaled
+  Log* log = nullptr;  // default: a private log that keeps lines quietly
 };
 
 class World {
@@ -173,7 +176,10 @@ class World {
   void AddSequence(Sequence::Handle handle, Component& owner);
   void RunSequence(std::size_t index);
   void EndSequencesOf(const Component& owner);
-  void BuildScene(int buildIndex);
+  // Builds a scene; `keepOld` leaves the old scene's objects in place (see SceneLoad).
+  void BuildScene(int buildIndex, bool keepOld = false);
+  void AdvanceAsyncLoad();
+  float SceneReadiness();
   template <class Hook>
   void ForEachLive(Hook hook);
   template <class Hook>
@@ -206,6 +212,8 @@ class World {
   int activeScene_ = -1;
   int pendingScene_ = -1;
   std::shared_ptr<SceneLoad> asyncLoad_;
+  bool asyncBuilt_ = false;                 // the async load's recipe has run
+  std::vector<Ref<Object>> outgoingRoots_;  // the old scene, kept until the load is done
   std::string noSceneName_;
 };
 

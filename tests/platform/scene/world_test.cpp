@@ -361,28 +361,61 @@ TEST(WorldSceneTest, LoadingNowFromInsideAFrameWaitsForItsEnd) {
   EXPECT_EQ(world.Find("busy"), nullptr);
 }
 
-TEST(WorldSceneTest, AsyncLoadReportsProgressThenSwitches) {
-  WorldOptions options;
-  options.sceneLoadSeconds = 1.0f;
-  World world(std::move(options));
+// Stands in for a service that needs time to get a new scene ready (as the navigation
+// mesh does on a worker).
+class SlowService : public Service {
+ public:
+  explicit SlowService(World&) {}
+  float readiness = 1;
+  float SceneReadiness() const override { return readiness; }
+};
+
+TEST(WorldSceneTest, AsyncLoadBuildsTheSceneUnderTheOldOneAndSwitchesWhenServicesAreReady) {
+  World world;
+  SlowService& slow = world.GetService<SlowService>();
   world.SetScenes({{"loading", [](World& w) { w.CreateObject("Loading"); }},
                    {"world", [](World& w) { w.CreateObject("Player"); }}});
   world.LoadSceneNow(0);
   auto load = world.LoadSceneAsync(1);
   ASSERT_TRUE(load);
-  float last = 0;
-  int frames = 0;
-  while (!load->done && frames < 100) {
-    world.Frame(0.25f);
-    EXPECT_GE(load->progress, last);
-    last = load->progress;
-    ++frames;
-  }
-  EXPECT_EQ(frames, 4);
+  EXPECT_EQ(load->progress, 0);
+  slow.readiness = 0.5f;
+  world.Frame(0.02f);
+  // The recipe has run; the loading scene stays and runs over it.
+  EXPECT_FLOAT_EQ(load->progress, 0.5f);
+  EXPECT_FALSE(load->done);
+  EXPECT_EQ(world.ActiveSceneName(), "world");
+  EXPECT_NE(world.Find("Loading"), nullptr);
+  EXPECT_NE(world.Find("Player"), nullptr);
+  world.Frame(0.02f);
+  EXPECT_FLOAT_EQ(load->progress, 0.75f);
+  EXPECT_NE(world.Find("Loading"), nullptr);
+  slow.readiness = 1;
+  world.Frame(0.02f);
+  EXPECT_TRUE(load->done);
   EXPECT_FLOAT_EQ(load->progress, 1);
+  EXPECT_NE(world.Find("Loading"), nullptr);  // it sees the load done for one frame
+  world.Frame(0.02f);
   EXPECT_EQ(world.Find("Loading"), nullptr);
   EXPECT_NE(world.Find("Player"), nullptr);
   EXPECT_EQ(world.LoadSceneAsync(7), nullptr);
+}
+
+TEST(WorldSceneTest, SceneLoadedOutrightReplacesAnAsyncLoadUnderWay) {
+  World world;
+  world.GetService<SlowService>().readiness = 0;
+  world.SetScenes({{"loading", [](World& w) { w.CreateObject("Loading"); }},
+                   {"world", [](World& w) { w.CreateObject("Player"); }}});
+  world.LoadSceneNow(0);
+  auto load = world.LoadSceneAsync(1);
+  world.Frame(0.02f);
+  world.LoadScene(0);
+  world.Frame(0.02f);
+  EXPECT_TRUE(load->done);
+  EXPECT_EQ(world.ActiveSceneName(), "loading");
+  EXPECT_EQ(world.Objects().size(), 1u);
+  world.Frame(0.02f);
+  EXPECT_EQ(world.Objects().size(), 1u);
 }
 
 TEST(WorldStoreTest, ChangedStoreIsCommittedAtTheEndOfTheFrame) {

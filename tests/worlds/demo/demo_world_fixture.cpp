@@ -1,7 +1,7 @@
 #include "demo_world_fixture.h"
 
+#include <cstdio>
 #include <fstream>
-#include <regex>
 
 namespace roam::testing {
 
@@ -10,14 +10,16 @@ using namespace roam::platform;
 std::vector<DocumentedLandmark> ReadDocumentedLandmarks() {
   std::ifstream doc(std::string(ROAM_SOURCE_DIR) + "/docs/world.md");
   std::vector<DocumentedLandmark> rows;
-  const std::regex row(R"(^\| `([^`]+)` \| \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\) \|)");
   bool inTable = false;
   std::string line;
   while (std::getline(doc, line)) {
     if (line.rfind("## ", 0) == 0) inTable = line == "## Landmarks";
-    std::smatch m;
-    if (inTable && std::regex_search(line, m, row)) {
-      rows.push_back({m[1], Vec3(std::stof(m[2]), std::stof(m[3]), std::stof(m[4]))});
+    // A row reads: | `Name` | (x, y, z) | ...
+    char name[128];
+    Vec3 at;
+    if (inTable && std::sscanf(line.c_str(), "| `%127[^`]` | (%f, %f, %f) |", name, &at.x, &at.y,
+                               &at.z) == 4) {
+      rows.push_back({name, at});
     }
   }
   return rows;

@@ -199,10 +199,8 @@ void Character::Move(float inputScale, bool mayJump) {
   change.y = 0;
   body.AddForce(change, ForceMode::VelocityChange);
 
-  // One jump per press, even when a long frame runs several physics steps.
-  const long long frame = world().clock().frameCount;
-  if (mayJump && canJump && jumpFrame_ != frame && world().input().GetButtonDown("Jump")) {
-    jumpFrame_ = frame;
+  // Read in the physics step, the press is seen by exactly one step.
+  if (mayJump && canJump && world().input().GetButtonDown("Jump")) {
     body.AddForce(Vec3::Up() * JumpForce);
     if (CharacterModel* model = Model()) model->SetAnimationBool("Jump", true);
   }

@@ -98,6 +98,7 @@ class Character : public platform::Component {
 
   // What differs between the player and an NPC.
   virtual void ReadMovementInput() = 0;
+  // On foot the player turns with the camera; an NPC keeps the heading its root was given.
   virtual void TurnOnFoot() {}
   virtual void OnImpact(const platform::Collision& collision, float otherSpeed) = 0;
 
@@ -117,7 +118,6 @@ class Character : public platform::Component {
   platform::Ref<platform::CapsuleCollider> capsule_;
   platform::Ref<Floater> floater_;
   std::vector<const platform::RigidBody*> impactedThisStep_;
-  long long jumpFrame_ = -1;
 };
 
 }  // namespace roam

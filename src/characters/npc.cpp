@@ -9,6 +9,8 @@ namespace roam {
 
 using namespace roam::platform;
 
+// The walking core alone: the NPC's own behaviour (its despawn test before these steps,
+// its steering and fighting after them, its facing on foot) wraps around it.
 void NPC::OnFrame() {
   InputStep(HoldHips());
   StateStep();

@@ -6,6 +6,7 @@
 #include "combat/gun_manager.h"
 #include "combat/weapon_manager.h"
 #include "core/hud.h"
+#include "core/shown.h"
 #include "platform/audio/audio_source.h"
 #include "platform/math/number_format.h"
 #include "platform/render/camera.h"
@@ -26,10 +27,6 @@ void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
 }
 
-void Show(const Ref<Object>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 // One frame of a button-driven value: up wins over down; nothing held snaps it to 0.
 float Ramp(float value, bool up, bool down, float step) {
   if (up && value < 1) return value + step;
@@ -44,8 +41,8 @@ void GameManager::OnStart() {
   ScreenScaleFactor = 1.0f - 1280.0f / static_cast<float>(world().device().screenWidth);
   if (auto* scaler = object().GetComponent<CanvasScaler>())
     scaler->matchWidthOrHeight = ScreenScaleFactor;
-  for (const auto& variant : Water) Show(variant, false);
-  for (const auto& variant : Lava) Show(variant, false);
+  for (const auto& variant : Water) SetShown(variant, false);
+  for (const auto& variant : Lava) SetShown(variant, false);
   switch (world().device().type) {
     case DeviceType::Desktop:
     case DeviceType::Console:
@@ -65,15 +62,15 @@ void GameManager::ChooseWaterAndLava() {
   world().log().Info(version);
   const std::size_t chosen = version == "OpenGL ES 2.0" ? 0 : 1;
   if (chosen == 0) world().log().Info("2");
-  Show(Water[chosen], true);
-  Show(Lava[chosen], true);
+  SetShown(Water[chosen], true);
+  SetShown(Lava[chosen], true);
 }
 
 void GameManager::OnFrame() {
-  Show(PauseObj, IsPaused);
+  SetShown(PauseObj, IsPaused);
   // The button recentres a vehicle camera the player has just turned by hand.
-  Show(CamResetBtn,
-       TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
+  SetShown(CamResetBtn,
+           TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
   world().SetTimeScale(IsPaused ? 0.0f : 1.0f);
   RunHud(*this);
   WeaponDisplay();

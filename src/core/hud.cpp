@@ -2,6 +2,7 @@
 
 #include "characters/player.h"
 #include "core/game_manager.h"
+#include "core/shown.h"
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
@@ -24,10 +25,6 @@ using namespace roam::platform;
 
 namespace {
 
-void Show(const Ref<Object>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
 void Fill(const Ref<Image>& image, float amount) {
   if (image) image->SetFillAmount(amount);
 }
@@ -38,7 +35,6 @@ struct PlayerState {
   Object* vehicle = nullptr;  // the player's vehicle (also while getting in or out)
   bool inVehicle = false;
   bool atVehicle = false;  // standing in a vehicle's entry zone
-  bool showroomOpen = false;
 };
 
 PlayerState ReadPlayer(const GameManager& m) {
@@ -102,7 +98,7 @@ void RepairMeters(GameManager& m, double now, float delta) {
 
 void OnFootPanel(GameManager& m) {
   m.TrailerOn = false;
-  Show(m.TrailerUI, false);
+  SetShown(m.TrailerUI, false);
   if (m.VehicleHealthSlider) m.VehicleHealthSlider->object().SetActive(false);
   if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
   if (m.PlaneEngineSlider) {
@@ -117,12 +113,12 @@ void InVehiclePanel(GameManager& m, const PlayerState& p) {
           p.vehicle ? p.vehicle->GetComponent<VehicleManagerOld>() : nullptr) {
     const bool hitched = static_cast<bool>(v->TheTrailer);
     if (m.TrailerToBe || hitched) {
-      Show(m.TrailerUI, true);
-      Show(m.EngagePart, static_cast<bool>(m.TrailerToBe));
+      SetShown(m.TrailerUI, true);
+      SetShown(m.EngagePart, static_cast<bool>(m.TrailerToBe));
     } else {
-      Show(m.TrailerUI, false);
+      SetShown(m.TrailerUI, false);
     }
-    Show(m.DiseEngagePart, hitched);
+    SetShown(m.DiseEngagePart, hitched);
     m.TrailerOn = hitched;
     const bool running = v->Health > 0;
     if (m.VehicleHealthSlider) {
@@ -132,7 +128,7 @@ void InVehiclePanel(GameManager& m, const PlayerState& p) {
         label->text = FormatInt(RoundToInt(v->Health)) + "/" + FormatGeneral(v->MaxHealth) + " HP";
       }
     }
-    Show(m.EngineDeadWarning, !running);
+    SetShown(m.EngineDeadWarning, !running);
   }
   if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
   if (m.PlaneEngineSlider) m.PlaneEngineSlider->object().SetActive(p.vehicle && Flies(*p.vehicle));
@@ -141,37 +137,37 @@ void InVehiclePanel(GameManager& m, const PlayerState& p) {
 void ControlGroups(GameManager& m, const PlayerState& p) {
   if (!p.vehicle) {
     m.IsGrapple = false;
-    Show(m.HandbrakePart, false);
-    Show(m.PlayerPart, true);
-    Show(m.VehiclePart, false);
+    SetShown(m.HandbrakePart, false);
+    SetShown(m.PlayerPart, true);
+    SetShown(m.VehiclePart, false);
     return;
   }
-  Show(m.HandbrakePart, true);
-  Show(m.HandbrakeShow, m.HandBrake);
-  Show(m.PlayerPart, false);
-  Show(m.VehiclePart, !p.showroomOpen);
+  SetShown(m.HandbrakePart, true);
+  SetShown(m.HandbrakeShow, m.HandBrake);
+  SetShown(m.PlayerPart, false);
+  SetShown(m.VehiclePart, true);
   if (p.vehicle->GetComponent<AeroplaneController>()) {
-    Show(m.ReverseBikeEffect, m.Reverse);
-    Show(m.ReverseUI, true);
+    SetShown(m.ReverseBikeEffect, m.Reverse);
+    SetShown(m.ReverseUI, true);
   } else {
-    Show(m.ReverseUI, false);
+    SetShown(m.ReverseUI, false);
   }
-  Show(m.WheeliePart, false);
+  SetShown(m.WheeliePart, false);
 }
 
 void DrivingControls(GameManager& m, const PlayerState& p) {
   if (!p.vehicle) {
-    Show(m.VehicleTouchControl, false);
-    Show(m.MoveAnalogControl, true);
+    SetShown(m.VehicleTouchControl, false);
+    SetShown(m.MoveAnalogControl, true);
     return;
   }
   const bool flight = Flies(*p.vehicle);
-  Show(m.CarDirections, !flight);
-  Show(m.PlaneDirections, flight);
-  Show(m.GasHolder, !flight);
+  SetShown(m.CarDirections, !flight);
+  SetShown(m.PlaneDirections, flight);
+  SetShown(m.GasHolder, !flight);
   m.TouchControl();
-  Show(m.VehicleTouchControl, true);
-  Show(m.MoveAnalogControl, false);
+  SetShown(m.VehicleTouchControl, true);
+  SetShown(m.MoveAnalogControl, false);
   const Ref<Object>& target = UsesCarGasPosition(*p.vehicle) ? m.CarGasPos : m.ChopperGasPos;
   if (m.GasHolder && target) {
     Transform& gas = m.GasHolder->transform;
@@ -208,21 +204,21 @@ void RunHud(GameManager& m) {
     OnFootPanel(m);
   }
 
-  Show(m.FullMapHud, m.IsMap);
-  Show(m.SmallMapHud, !m.IsMap);
+  SetShown(m.FullMapHud, m.IsMap);
+  SetShown(m.SmallMapHud, !m.IsMap);
   if (m.IsMap) {
     if (m.MapScaleSlider) m.MapScale = m.MapScaleSlider->Value();
-    Show(m.VehicleActionsPart, false);
-    Show(m.VehiclePart, false);
-    Show(m.PlayerPart, false);
+    SetShown(m.VehicleActionsPart, false);
+    SetShown(m.VehiclePart, false);
+    SetShown(m.PlayerPart, false);
     return;
   }
 
-  Show(m.VehicleActionsPart, (player.atVehicle || player.inVehicle) && !player.showroomOpen);
+  SetShown(m.VehicleActionsPart, player.atVehicle || player.inVehicle);
   ControlGroups(m, player);
-  Show(m.GrappleUI, player.inVehicle);
-  Show(m.GrappleOff, !m.IsGrapple);
-  Show(m.GrappleOn, m.IsGrapple);
+  SetShown(m.GrappleUI, player.inVehicle);
+  SetShown(m.GrappleOff, !m.IsGrapple);
+  SetShown(m.GrappleOn, m.IsGrapple);
   DrivingControls(m, player);
   PlayerReadouts(m, player);
 }

@@ -1,5 +1,6 @@
 #include "core/settings.h"
 
+#include "core/shown.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
 #include "platform/render/color_grading.h"
@@ -13,10 +14,6 @@
 namespace roam {
 
 namespace {
-
-void Show(const platform::Ref<platform::Object>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void SetSlider(const platform::Ref<platform::Slider>& slider, float value) {
   if (slider) slider->SetValue(value);
@@ -43,7 +40,7 @@ void Settings::OnStart() {
     store.SetInt("Quality", 3);
     store.SetFloat("Begin", 1.0f);
     store.SetFloat("MusicVolume", 0.5f);
-    Show(Tutorial, true);
+    SetShown(Tutorial, true);
     store.SetFloat("ViewDistance", 5000);
     store.SetFloat("ObjectDistance", 500);
     WhichQuality = store.GetInt("Quality");
@@ -99,7 +96,7 @@ void Settings::ApplyQuality() {
 }
 
 void Settings::ShowFrameCounter(bool shown) {
-  Show(FpsShowText, shown);
+  SetShown(FpsShowText, shown);
 }
 
 void Settings::UseStylizedPicture(bool stylized) {
@@ -135,17 +132,17 @@ void Settings::HighQuality() {
 }
 
 void Settings::DisableTutorial() {
-  Show(Tutorial, false);
+  SetShown(Tutorial, false);
 }
 
 void Settings::OpenSettingsHud() {
-  Show(SettingsHud, true);
-  Show(PauseHud, false);
+  SetShown(SettingsHud, true);
+  SetShown(PauseHud, false);
 }
 
 void Settings::OpenPauseHud() {
-  Show(SettingsHud, false);
-  Show(PauseHud, true);
+  SetShown(SettingsHud, false);
+  SetShown(PauseHud, true);
 }
 
 void Settings::Reflect(platform::Reflector& r) {

@@ -228,3 +228,22 @@ TEST_F(CharacterWorld, ARagdollThatKeepsSlidingNeverGetsUp) {
 
 }  // namespace
 }  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+// A long frame runs three physics steps; the press still gives one step of jump force.
+TEST_F(CharacterWorld, ALongFrameJumpsOnce) {
+  Run(0.5f);
+  world.input().PressButton("Jump");
+  world.Frame(0.06f);
+  world.input().ReleaseButton("Jump");
+  const float oneStep = player->JumpForce * world.FixedDeltaTime() / Body().mass;
+  EXPECT_GT(Body().Velocity().y, 0.5f * oneStep);
+  EXPECT_LT(Body().Velocity().y, oneStep);
+}
+
+}  // namespace
+}  // namespace roam::testing

@@ -7,8 +7,10 @@
 #include "core/game_manager.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/follow_camera_rig.h"
+#include "platform/controllers/on_screen_sticks.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/joystick.h"
 
 namespace roam::testing {
 namespace {
@@ -134,6 +136,76 @@ TEST_F(CharacterWorld, TheVehicleOrbitTurnsTwiceAsFastAndHandsOverWhenIdle) {
   EXPECT_FALSE(rig->GetComponent<FollowCameraRig>()->Enabled());
   Run(1);
   EXPECT_TRUE(rig->GetComponent<FollowCameraRig>()->Enabled());
+}
+
+}  // namespace
+}  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+class TouchWorld : public CharacterWorld {
+ protected:
+  void SetUp() override {
+    Object& controller = world.CreateObject("GameController");
+    controller.tag = "GameController";
+    manager = &controller.AddComponent<GameManager>();
+    BuildLookStick(world, controller);
+    BuildMoveStick(world, controller);
+    CharacterWorld::SetUp();
+  }
+  GameManager* manager = nullptr;
+};
+
+TEST_F(TouchWorld, WithTheMapOpenTheCameraIsOffButTheRigKeepsFollowing) {
+  Run(0.1f);
+  manager->IsMap = true;
+  playerObject->transform.SetPosition(Vec3(8, 1, 0));
+  Run(0.1f);
+  EXPECT_FALSE(cam->Cam->GetComponent<Camera>()->Enabled());
+  EXPECT_NEAR(rig->transform.Position().x, 8, 0.05f);
+  manager->IsMap = false;
+  Run(0.04f);
+  EXPECT_TRUE(cam->Cam->GetComponent<Camera>()->Enabled());
+}
+
+// On a handheld the right stick looks around; aiming slows it to 0.3 from the next frame.
+TEST_F(TouchWorld, AimingOnTouchSlowsTheLookFromTheNextFrame) {
+  world.device().type = DeviceType::Handheld;
+  playerObject->GetComponent<WeaponManager>()->WhichWeapon = 1;
+  FindLookStick(manager->object())->SetInput(Vec2(1, 0));
+  Run(0.1f);
+  EXPECT_EQ(cam->MouseX, 1);
+  manager->AndroidAim = true;
+  world.Frame(kDt);
+  EXPECT_TRUE(cam->IsAiming);
+  EXPECT_EQ(cam->MouseX, 1);
+  world.Frame(kDt);
+  EXPECT_FLOAT_EQ(cam->MouseX, 0.3f);
+}
+
+}  // namespace
+}  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+// The left stick walks the player; without it the input stays as it was.
+TEST_F(TouchWorld, TheLeftStickWalksAndAMissingOneLeavesTheInput) {
+  world.device().type = DeviceType::Handheld;
+  Joystick* stick = FindMoveStick(manager->object());
+  stick->SetInput(Vec2(0.6f, 0.8f));
+  Run(0.1f);
+  EXPECT_FLOAT_EQ(player->H, 0.6f);
+  EXPECT_FLOAT_EQ(player->V, 0.8f);
+  world.Remove(stick->object());
+  Run(0.1f);
+  EXPECT_FLOAT_EQ(player->V, 0.8f);
+  EXPECT_GT(Speed(), 5);
 }
 
 }  // namespace

@@ -55,6 +55,19 @@ inline constexpr float kRunwayWidth = 30, kRunwayLength = 440;
 inline constexpr Vec3 kHelipad{85, kRoadHeight, -130};
 inline constexpr Vec3 kCarPark{-45, kRoadHeight, -205};
 
+// Where the vehicles are parked (their bodies' origins; each rests there on its wheels,
+// skids or hull): the player's car on the main road ahead of the start, the other cars
+// in the car park, the aeroplane at the runway's south end, the helicopter on its pad,
+// the boat and the seaplane on the water off the beach. All face north.
+inline constexpr Vec3 kDemoCar{0, kRoadHeight + 0.47f, -185};
+inline constexpr Vec3 kDemoArcadeCar{-35, kRoadHeight + 0.43f, -205};
+inline constexpr Vec3 kDemoCustomCar{-45, kRoadHeight + 0.45f, -205};
+inline constexpr Vec3 kDemoCarController{-55, kRoadHeight + 0.45f, -205};
+inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
+inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
+inline constexpr Vec3 kDemoBoat{290, 0, -40};
+inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+
 // The beach starts at the east edge of the flat land; the sea at x = 240.
 inline constexpr float kBeachWidth = 60;
 

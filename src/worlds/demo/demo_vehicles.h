@@ -6,8 +6,11 @@ class World;
 
 namespace roam::demo {
 
-// What the vehicles need in the world: the "gameScenario" object, which holds the
-// motorbikes' shared control record once the bikes exist.
+// Every kind of vehicle, parked: "DemoCar" (car physics controller) on the main road,
+// "DemoArcadeCar", "DemoCustomCar" and "DemoCarController" in the car park, "DemoPlane" on
+// the runway, "DemoHeli" on the helipad, "DemoBoat" and "DemoSeaplane" on the water; and
+// the "gameScenario" object, which holds the motorbikes' shared control record once the
+// bikes exist.
 void BuildVehicles(platform::World& world);
 
 }  // namespace roam::demo

@@ -1,5 +1,6 @@
 #include "worlds/demo/demo_world.h"
 
+#include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
@@ -50,11 +51,14 @@ void BuildDemoWorld(World& world) {
 }  // namespace demo
 
 WorldDefinition DemoWorld() {
+  // The game opens on the loading screen, which brings in the island.
+  constexpr int kLoading = 0, kIsland = 1;
   return {"demo",
           "the island: a town, roads, an airfield, hills, a beach and the open sea",
-          {{"demo", demo::BuildDemoWorld}},
-          0,
-          0};
+          {{"loading", [](World& world) { BuildLoadingScene(world, kIsland); }},
+           {"demo", demo::BuildDemoWorld}},
+          kLoading,
+          kIsland};
 }
 
 }  // namespace roam

@@ -4,8 +4,8 @@
 
 namespace roam {
 
-// The demo world, "demo": the island the game is played on (see docs/world.md for its
-// landmarks).
+// The demo world, "demo": the loading screen (build index 0), then the island the game is
+// played on (build index 1; see docs/world.md for its landmarks).
 platform::WorldDefinition DemoWorld();
 
 namespace demo {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "characters/character.h"
 #include "demo_world_fixture.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
@@ -12,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "vehicles/vehicle_manager_old.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_terrain.h"
 
@@ -24,9 +26,8 @@ using namespace roam::demo;
 // The static ground a ray straight down from high above (x, z) meets first (triggers and
 // moving bodies, such as the player standing there, aside).
 RaycastHit Ground(World& world, float x, float z) {
-  for (const RaycastHit& hit :
-       PhysicsWorld::Of(world).RaycastAll(Vec3(x, 100, z), Vec3::Down(), 200,
-                                          kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+  for (const RaycastHit& hit : PhysicsWorld::Of(world).RaycastAll(
+           Vec3(x, 100, z), Vec3::Down(), 200, kDefaultRaycastLayers, QueryTriggers::Ignore)) {
     if (!hit.rigidBody) return hit;
   }
   ADD_FAILURE() << "no ground under (" << x << ", " << z << ")";
@@ -200,6 +201,23 @@ TEST_F(DemoWorld, ThePlayerStartsAtItsMarkWithTheMainCameraLookingNorthPastIt) {
   view.y = 0;
   EXPECT_GT(view.Normalized().z, 0.95f) << "the camera does not face north over the open ground";
   EXPECT_EQ(world->CountWithTag("GameController"), 1);
+}
+
+TEST_F(DemoWorld, APlayerTwoMetresTwentyLeftOfEachVehicleStandsInItsEntryVolume) {
+  Run(1);
+  Object* player = world->FindWithTag("Player");
+  ASSERT_TRUE(player);
+  auto* walker = player->GetComponent<Character>();
+  ASSERT_TRUE(walker);
+  for (const char* name : {"DemoCar", "DemoArcadeCar", "DemoCustomCar", "DemoCarController",
+                           "DemoPlane", "DemoHeli", "DemoBoat", "DemoSeaplane"}) {
+    Object& vehicle = Landmark(name);
+    EXPECT_TRUE(vehicle.GetComponent<VehicleManagerOld>()) << name;
+    const Vec3 left = vehicle.transform.TransformPoint(Vec3(-2.2f, 0, 0));
+    player->transform.SetPosition(Vec3(left.x, vehicle.transform.Position().y, left.z));
+    Run(0.1f);
+    EXPECT_EQ(walker->TempVeh.Get(), &vehicle) << name;
+  }
 }
 
 TEST_F(DemoWorld, CoinsKeepClearOfTheLandmarksAndTheDemoCoinSpansTheMainRoad) {

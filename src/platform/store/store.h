@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,8 +21,16 @@ class Log;
 // Every read is served from memory (the whole store is loaded when it opens); a write is
 // visible to the next read at once and is queued for the next Commit, which writes all queued
 // changes to the SQLite file in one transaction (WAL journal, synchronous=NORMAL), so a crash
-// loses at most the changes since the last commit. A file that is not a valid store is moved
-// aside with one log line, never overwritten.
+// loses at most the changes since the last commit.
+//
+// Damage is never written over. Every existing file is checked before anything writes into
+// it: a file that is not a store we can use (not a database, damaged pages, a foreign or
+// newer format) is moved aside with one log line and a fresh store starts. Each row carries a
+// checksum of its key and value, which finds damage SQLite cannot see: such a row is logged
+// by key and reads as absent, and a copy of the file as it was is kept aside before the row
+// is removed from it. A store written before rows had checksums opens with its values and
+// gets them. A file that cannot be written (a read-only file or folder) opens read-only with
+// a warning; its changes stay in memory.
 //
 // Reading a key as the other kind converts its value: an integer key read as a float gives
 // the integer's value; a float key read as an integer gives the value truncated toward zero,
@@ -57,8 +66,10 @@ class Store {
   bool HasPendingChanges() const { return deleteAllPending_ || !changedKeys_.empty(); }
   // Writes every change since the last commit in one transaction. On a write failure returns
   // false and logs the reason (once per run of failures); the in-memory values stay and the
-  // changes stay pending for the next commit.
+  // changes stay pending for the next commit. A read-only store returns false at once (it
+  // warned when it opened).
   bool Commit();
+  bool ReadOnly() const { return readOnly_; }
 
   std::size_t Size() const { return values_.size(); }  // number of keys
   const std::string& Path() const { return path_; }
@@ -83,10 +94,17 @@ class Store {
   // statements. On Corrupt or Failed, `reason` says why.
   Attached Attach(std::string& reason);
   static Attached CheckFile(const std::string& path, std::string& reason);
+  Attached OpenDatabase(std::string& reason);
   Attached CheckSchema(std::string& reason);
   Attached Load(std::string& reason);
+  // Brings a file written before checksums up to date and removes damaged rows, after keeping
+  // a copy of the file as it was; then prepares the statements that write.
+  Attached Repair(std::string& reason);
+  Attached Failure(std::string& reason);  // the reason and kind of the last SQLite error
   bool Prepare(const char* sql, Statement& statement, std::string& reason);
   bool Exec(const char* sql, std::string& reason);
+  bool Run(sqlite3_stmt* statement, std::string& reason);
+  void BindRow(const std::string& key, const Value& value);
   void Detach();
   void Set(const std::string& key, const Value& value);
   bool WriteChanges(std::string& reason);
@@ -94,7 +112,10 @@ class Store {
   std::string path_;
   Log& log_;
   std::unique_ptr<sqlite3, DatabaseCloser> db_;  // declared first: closed after the statements
-  Statement begin_, commit_, rollback_, deleteAll_, upsert_;
+  Statement begin_, commit_, rollback_, deleteAll_, upsert_, deleteDamaged_;
+  bool readOnly_ = false;
+  int fileVersion_ = 0;                   // of the file as opened
+  std::vector<std::string> damagedKeys_;  // rows found damaged when the file was loaded
 
   std::unordered_map<std::string, Value> values_;
   std::unordered_set<std::string> changedKeys_;  // written since the last commit

@@ -85,24 +85,39 @@ std::string CorruptStoreName(const std::string& path, std::time_t when, int atte
   return name;
 }
 
-std::string MoveStoreAside(const std::string& path, std::time_t when, std::string& error) {
+namespace {
+
+// Renames, or copies, `from` to `to` unless `to` exists; 0 or the errno of the failure
+// (EEXIST when the name is taken).
+int PutNoReplace(const std::string& from, const std::string& to, bool copy) {
+  if (!copy) return RenameNoReplace(from, to);
+  std::error_code error;
+  if (fs::copy_file(from, to, fs::copy_options::none, error)) return 0;
+  return error.value() != 0 ? error.value() : EIO;
+}
+
+// Moves or copies the store and its side files to the first free CorruptStoreName.
+std::string PutStoreAside(const std::string& path, std::time_t when, std::string& error,
+                          bool copy) {
+  const char* verb = copy ? "copy" : "move";
   for (int attempt = 1; attempt <= kMaxMoveAttempts; ++attempt) {
     const std::string target = CorruptStoreName(path, when, attempt);
     bool sideFileTaken = false;
     for (const char* suffix : kSideFileSuffixes) sideFileTaken |= Exists(target + suffix);
     if (sideFileTaken) continue;
-    const int result = RenameNoReplace(path, target);
+    const int result = PutNoReplace(path, target, copy);
     if (result == EEXIST) continue;
     if (result != 0) {
-      error = "cannot rename " + path + " to " + target + ": " + std::strerror(result);
+      error = std::string("cannot ") + verb + " " + path + " to " + target + ": " +
+              std::strerror(result);
       return {};
     }
     for (const char* suffix : kSideFileSuffixes) {
       const std::string side = path + suffix;
       if (!Exists(side)) continue;
-      const int sideResult = RenameNoReplace(side, target + suffix);
+      const int sideResult = PutNoReplace(side, target + suffix, copy);
       if (sideResult != 0) {
-        error = "moved " + path + " to " + target + " but cannot move " + side + ": " +
+        error = "put " + path + " at " + target + " but cannot " + verb + " " + side + ": " +
                 std::strerror(sideResult);
         return {};
       }
@@ -112,6 +127,16 @@ std::string MoveStoreAside(const std::string& path, std::time_t when, std::strin
   error = "every name from " + CorruptStoreName(path, when, 1) + " to " +
           CorruptStoreName(path, when, kMaxMoveAttempts) + " is taken";
   return {};
+}
+
+}  // namespace
+
+std::string MoveStoreAside(const std::string& path, std::time_t when, std::string& error) {
+  return PutStoreAside(path, when, error, false);
+}
+
+std::string CopyStoreAside(const std::string& path, std::time_t when, std::string& error) {
+  return PutStoreAside(path, when, error, true);
 }
 
 }  // namespace roam::platform

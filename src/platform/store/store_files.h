@@ -22,4 +22,8 @@ std::string CorruptStoreName(const std::string& path, std::time_t when, int atte
 // `error` describing why nothing could be moved.
 std::string MoveStoreAside(const std::string& path, std::time_t when, std::string& error);
 
+// The same, leaving the files in place: a copy of them as they are, under the same kind of
+// name, before anything writes into them.
+std::string CopyStoreAside(const std::string& path, std::time_t when, std::string& error);
+
 }  // namespace roam::platform

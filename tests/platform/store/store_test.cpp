@@ -53,6 +53,13 @@ class StoreTest : public ::testing::Test {
     return store;
   }
 
+  // The store and everything put beside or aside from it.
+  void RemoveStoreFiles() {
+    for (const auto& name : folder_.EntriesStartingWith("progress.db")) {
+      std::filesystem::remove(folder_.File(name));
+    }
+  }
+
   std::string LogText() const {
     std::string text;
     for (const auto& line : log_.Lines()) text += line + "\n";
@@ -428,7 +435,7 @@ TEST_F(StoreTest, CrashRightAfterCommitKeepsEveryCommittedValue) {
 TEST_F(StoreTest, CrashDuringCommitsLeavesOneWholeFrame) {
   constexpr int kKeys = 20;
   std::mt19937 random(7);
-  for (int round = 0; round < 12; ++round) {
+  for (int round = 0; round < 200; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -441,6 +448,7 @@ TEST_F(StoreTest, CrashDuringCommitsLeavesOneWholeFrame) {
       auto store = Store::Open(path_, log);
       if (!store) _exit(2);
       for (int frame = store->GetInt("key0") + 1;; ++frame) {
+        if (frame % 7 == 0) store->DeleteAll();  // a reset of progress, refilled in the frame
         for (int k = 0; k < kKeys; ++k) store->SetInt("key" + std::to_string(k), frame);
         store->SetFloat("frame", static_cast<float>(frame));
         if (!store->Commit()) _exit(3);
@@ -448,14 +456,14 @@ TEST_F(StoreTest, CrashDuringCommitsLeavesOneWholeFrame) {
       }
     }
     close(pipeEnds[1]);
-    const int framesToWait = 20 + static_cast<int>(random() % 60);
+    const int framesToWait = 1 + static_cast<int>(random() % 40);
     int lastReported = 0;
     for (int seen = 0; seen < framesToWait; ++seen) {
       ASSERT_EQ(read(pipeEnds[0], &lastReported, sizeof lastReported),
                 static_cast<ssize_t>(sizeof lastReported))
           << "the child stopped early";
     }
-    usleep(static_cast<useconds_t>(random() % 500));  // land anywhere in a frame
+    usleep(static_cast<useconds_t>(random() % 200));  // land anywhere in a frame
     kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -525,17 +533,34 @@ TEST_F(StoreTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
       {"a newer store version",
        [](const std::string& p) {
          MakeValidStore(p, 3);
-         RunSql(p, "PRAGMA user_version = 2");
+         RunSql(p, "PRAGMA user_version = 3");
        },
-       "schema version 2, expected 1"},
+       "schema version 3, expected 2"},
       {"a kv table of another layout",
        [](const std::string& p) {
-         RunSql(p, "CREATE TABLE kv (key TEXT, value INTEGER); PRAGMA user_version = 1");
+         RunSql(p, "CREATE TABLE kv (key TEXT, value INTEGER); PRAGMA user_version = 2");
        },
        "another layout"},
       {"the right version without the table",
-       [](const std::string& p) { RunSql(p, "CREATE TABLE t (a); PRAGMA user_version = 1"); },
+       [](const std::string& p) { RunSql(p, "CREATE TABLE t (a); PRAGMA user_version = 2"); },
        "without the kv table"},
+      {"a schema format this SQLite cannot read (one header byte)",
+       [](const std::string& p) {
+         MakeValidStore(p, 3);
+         std::string bytes = ReadBytes(p);
+         bytes[47] = '\x09';  // the schema format number, 1 to 4
+         WriteBytes(p, bytes);
+       },
+       "unsupported file format"},
+      {"damage that leaves the schema looking empty",
+       [](const std::string& p) {
+         MakeValidStore(p, 400);
+         std::string bytes = ReadBytes(p);
+         bytes[103] = bytes[104] = '\0';                        // no cells on the schema page
+         bytes[60] = bytes[61] = bytes[62] = bytes[63] = '\0';  // user version 0
+         WriteBytes(p, bytes);
+       },
+       "the database is damaged"},
       {"damaged pages",
        [](const std::string& p) {
          MakeValidStore(p, 400);  // several pages
@@ -549,9 +574,7 @@ TEST_F(StoreTest, InvalidFileIsMovedAsideAndAFreshStoreStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log_.Clear();
-    for (const auto& name : folder_.EntriesStartingWith("progress.db")) {
-      std::filesystem::remove(folder_.File(name));
-    }
+    RemoveStoreFiles();
     c.make(path_);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const std::string original = ReadBytes(path_);
@@ -644,6 +667,253 @@ TEST_F(StoreTest, UnusablePathGivesNullAndLeavesItAlone) {
   EXPECT_TRUE(log_.Contains("cannot open " + aFolder)) << LogText();
   EXPECT_TRUE(std::filesystem::is_directory(aFolder));
   EXPECT_TRUE(folder_.EntriesStartingWith("folder.db.corrupt-").empty());
+}
+
+// A store written before rows had checksums: it opens with every value and no complaint,
+// and the rows get their checksums at once.
+TEST_F(StoreTest, StoreWithoutChecksumsKeepsItsValuesAndGetsThem) {
+  RunSql(path_,
+         "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK (kind IN (0, "
+         "1)), value) WITHOUT ROWID; PRAGMA user_version = 1; PRAGMA journal_mode = WAL; "
+         "INSERT INTO kv VALUES ('TotalMoney', 0, 5000), ('MusicVolume', 1, 0.25), "
+         "('nan', 1, NULL)");
+  for (int open = 0; open < 2; ++open) {
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log_.Lines().empty()) << LogText();
+    EXPECT_EQ(store->GetInt("TotalMoney"), 5000);
+    EXPECT_EQ(store->GetFloat("MusicVolume"), 0.25f);
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+    EXPECT_EQ(store->Size(), 3u);
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM kv WHERE typeof(sum) = 'integer'", -1,
+                               &statement, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(statement, 0), 3);
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+}
+
+// Damage SQLite cannot see (the file stays a well-formed database): the row's checksum
+// finds it. The key is logged and reads as absent, the other keys keep their values, a copy
+// of the file as it was is kept aside, and the damaged row is gone from the store after.
+TEST_F(StoreTest, DamagedRowsReadAsAbsentAndTheFileIsCopiedFirst) {
+  struct Case {
+    const char* name;
+    FileMaker damage;
+    const char* damagedKey;  // as the log names it
+  };
+  const std::vector<Case> cases = {
+      {"a float's bytes",
+       [](const std::string& p) {
+         std::string bytes = ReadBytes(p);
+         const double stored = 12.5;
+         char big[8];
+         for (int i = 0; i < 8; ++i) {
+           big[i] = static_cast<char>(std::bit_cast<std::uint64_t>(stored) >> (56 - 8 * i));
+         }
+         const std::size_t at = bytes.find(std::string(big, 8));
+         ASSERT_NE(at, std::string::npos);
+         bytes[at + 2] = '\x20';  // 12.5 would read back as 12.62891
+         WriteBytes(p, bytes);
+       },
+       "\"MusicVolume\""},
+      {"a renamed key",
+       [](const std::string& p) {
+         RunSql(p, "UPDATE kv SET key = 'TotalMonez' WHERE key = 'TotalMoney'");
+       },
+       "\"TotalMonez\""},
+      {"another kind",
+       [](const std::string& p) { RunSql(p, "UPDATE kv SET kind = 1 WHERE key = 'TotalMoney'"); },
+       "\"TotalMoney\""},
+      {"a lost checksum",
+       [](const std::string& p) { RunSql(p, "UPDATE kv SET sum = NULL WHERE key = 'TotalMoney'"); },
+       "\"TotalMoney\""},
+      {"an integer beyond 32 bits",
+       [](const std::string& p) {
+         RunSql(p, "UPDATE kv SET value = 4294967296 + 500 WHERE key = 'TotalMoney'");
+       },
+       "\"TotalMoney\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log_.Clear();
+    RemoveStoreFiles();
+    {
+      auto store = OpenStore();
+      ASSERT_NE(store, nullptr);
+      store->SetFloat("MusicVolume", 12.5f);
+      store->SetInt("TotalMoney", 500);
+      store->SetInt("7Bought", 1);
+    }
+    c.damage(path_);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const std::string damaged = ReadBytes(path_);
+    {
+      auto store = OpenStore();
+      ASSERT_NE(store, nullptr);
+      EXPECT_EQ(store->GetInt("7Bought"), 1);
+      EXPECT_EQ(store->Size(), 2u);
+      EXPECT_TRUE(
+          log_.Contains("has damaged entries, read as absent: " + std::string(c.damagedKey)))
+          << LogText();
+      const auto copies = folder_.EntriesStartingWith("progress.db.corrupt-");
+      ASSERT_FALSE(copies.empty()) << LogText();
+      EXPECT_EQ(ReadBytes(folder_.File(copies[0])), damaged);
+      EXPECT_TRUE(
+          log_.Contains("kept a copy of " + path_ + " as it was at " + folder_.File(copies[0])))
+          << LogText();
+      store->SetInt("TotalMoney", 600);
+    }
+    log_.Clear();
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log_.Lines().empty()) << LogText();
+    EXPECT_EQ(store->GetInt("TotalMoney"), 600);
+    EXPECT_EQ(store->Size(), 3u - (c.damagedKey == std::string("\"MusicVolume\"") ? 1u : 0u));
+  }
+}
+
+// Damaged copies of a store, as a failing disk or an interrupted copy would leave them:
+// opening one never gives a wrong value or a key nobody wrote without a log line, anything
+// moved or copied aside is the damaged file byte for byte, and the store opens cleanly after.
+TEST_F(StoreTest, DamagedCopiesNeverGiveWrongValuesSilently) {
+  constexpr int kKeys = 150;
+  std::vector<std::pair<std::string, float>> written;
+  {
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < kKeys; ++i) {
+      const std::string key = std::to_string(i) + (i % 3 == 0 ? "Cards" : "ChallengeDone0");
+      if (i % 2 == 0) {
+        store->SetInt(key, i * 37 - 1000);
+        written.emplace_back(key, static_cast<float>(i * 37 - 1000));
+      } else {
+        store->SetFloat(key, static_cast<float>(i) / 8.0f);
+        written.emplace_back(key, static_cast<float>(i) / 8.0f);
+      }
+    }
+  }
+  const std::string good = ReadBytes(path_);
+  ASSERT_GT(good.size(), 2u * 4096u);
+  std::mt19937 random(11);
+  for (int variant = 0; variant < 200; ++variant) {
+    SCOPED_TRACE("variant " + std::to_string(variant));
+    log_.Clear();
+    RemoveStoreFiles();
+    std::string bytes = good;
+    const std::size_t at = random() % bytes.size();
+    switch (variant % 4) {
+      case 0:  // one bit
+        bytes[at] = static_cast<char>(bytes[at] ^ (1 << (random() % 8)));
+        break;
+      case 1:  // one byte
+        bytes[at] = static_cast<char>(random());
+        break;
+      case 2:  // a short run
+        for (std::size_t i = at; i < std::min(bytes.size(), at + 1 + random() % 16); ++i) {
+          bytes[i] = static_cast<char>(random());
+        }
+        break;
+      case 3:  // cut short
+        bytes.resize(at);
+        break;
+    }
+    WriteBytes(path_, bytes);
+    {
+      auto store = OpenStore();
+      ASSERT_NE(store, nullptr) << LogText();
+      const bool movedAside = log_.Contains("is not a valid store");
+      const bool damagedRows = log_.Contains("has damaged entries");
+      std::size_t found = 0;
+      for (const auto& [key, value] : written) {
+        if (store->GetFloat(key) == value) {
+          ++found;
+        } else {
+          EXPECT_EQ(store->GetFloat(key), 0.0f) << key << " read a wrong value\n" << LogText();
+          EXPECT_TRUE(movedAside || damagedRows) << key << " went missing silently";
+        }
+      }
+      EXPECT_EQ(store->Size(), found) << "a key nobody wrote";
+      for (const auto& name : folder_.EntriesStartingWith("progress.db.corrupt-")) {
+        if (name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos) {
+          EXPECT_EQ(ReadBytes(folder_.File(name)), bytes) << name;
+        }
+      }
+      store->SetInt("after", 1);
+    }
+    log_.Clear();
+    auto store = OpenStore();
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(log_.Lines().empty()) << LogText();
+    EXPECT_EQ(store->GetInt("after"), 1);
+  }
+}
+
+// Runs `body` in a child process that cannot write into a folder made read-only, even when
+// the tests run as root (the child then runs as "nobody"); returns the child's exit status.
+int AsUnprivilegedChild(const std::function<int()>& body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A store in a folder that cannot be written opens read-only with a warning, with its values,
+// whether it was closed cleanly (no log beside it) or left a log by a crash.
+TEST_F(StoreTest, StoreInAReadOnlyFolderOpensReadOnly) {
+  for (const bool crashed : {false, true}) {
+    SCOPED_TRACE(crashed ? "after a crash" : "closed cleanly");
+    chmod(folder_.Path().c_str(), 0777);
+    RemoveStoreFiles();
+    if (crashed) {
+      const pid_t child = fork();
+      if (child == 0) {
+        Log log;
+        log.SetEcho(false);
+        auto store = Store::Open(path_, log);
+        if (!store) _exit(2);
+        store->SetInt("TotalMoney", 900);
+        if (!store->Commit()) _exit(3);
+        raise(SIGKILL);
+      }
+      int status = 0;
+      waitpid(child, &status, 0);
+      ASSERT_TRUE(std::filesystem::exists(path_ + "-wal"));
+    } else {
+      auto store = OpenStore();
+      ASSERT_NE(store, nullptr);
+      store->SetInt("TotalMoney", 900);
+    }
+    for (const auto& name : folder_.EntriesStartingWith("progress.db")) {
+      chmod(folder_.File(name).c_str(), 0666);  // the files stay writable
+    }
+    chmod(folder_.Path().c_str(), 0555);
+    const std::string before = ReadBytes(path_);
+    const int result = AsUnprivilegedChild([&] {
+      Log log;
+      log.SetEcho(false);
+      auto store = Store::Open(path_, log);
+      if (!store) return 2;
+      if (!store->ReadOnly() || !log.Contains("is read-only; changes will not be saved")) return 3;
+      if (store->GetInt("TotalMoney") != 900) return 4;
+      store->SetInt("TotalMoney", 1000);
+      if (store->Commit() || store->GetInt("TotalMoney") != 1000) return 5;
+      return 0;
+    });
+    chmod(folder_.Path().c_str(), 0777);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ReadBytes(path_), before);
+    EXPECT_TRUE(folder_.EntriesStartingWith("progress.db.corrupt-").empty());
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 
 namespace roam {
 
@@ -55,6 +56,14 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   body.constraints = RigidBodyConstraints::FreezeRotation;
   auto& character = root.AddComponent<Controller>();
   root.AddComponent<WeaponManager>();
+  // Swimming: the sea holds the root a little under its surface, the head above it. On
+  // the ground at sea level the lift point stands above floatHeight, so nothing lifts.
+  auto& swim = root.AddComponent<Floater>();
+  swim.IsCharacter = true;
+  swim.waterLevel = 0;
+  swim.floatHeight = 1;
+  swim.buoyancyCentreOffset = Vec3(0, 0.4f, 0);
+  swim.bounceDamp = 0.5f;
   // A light root: the jump's one step of force gives it a hop of about a metre.
   character.JumpForce = 400;
 
@@ -119,13 +128,16 @@ Object& BuildCameraRig(World& world) {
   Object& rig = world.CreateObject("CameraRig");
   rig.tag = "MainCamera";
   auto& cam = rig.AddComponent<TheCam>();
-  // Switched on by the camera for the vehicle kinds; they come after it, and while one of
-  // them is on it alone moves the rig.
+  // Switched on by the camera for the vehicle kinds; while one of them is on it alone
+  // moves the rig, keeping it on (or near) the vehicle and turning it: the distance comes
+  // from the vehicle kind's anchor that `Cam` glides to.
   auto& carCamera = rig.AddComponent<CarCameraRig>();
   carCamera.distance = 1;
   carCamera.height = 0.5f;
   carCamera.SetEnabled(false);
-  rig.AddComponent<FollowCameraRig>().SetEnabled(false);
+  auto& followRig = rig.AddComponent<FollowCameraRig>();
+  followRig.offset = Vec3::Zero();
+  followRig.SetEnabled(false);
   rig.AddComponent<FollowTargetCamera>().SetEnabled(false);
 
   const Vec3 shoulder(0.5f, 0.8f, -4);

@@ -2,6 +2,7 @@
 
 #include "characters/npc.h"
 #include "characters/player.h"
+#include "combat/weapon_manager.h"
 #include "core/game_manager.h"
 #include "core/transition.h"
 #include "platform/physics/box_collider.h"
@@ -52,6 +53,19 @@ void PlaceAt(Character& c, const Ref<Object>& point) {
   }
 }
 
+// The gun goes away for the ride and comes out again after it.
+void PutWeaponAway(Character& c) {
+  if (auto* weapons = c.object().GetComponent<WeaponManager>()) {
+    weapons->prevWeapon = weapons->WhichWeapon;
+    weapons->WhichWeapon = 0;
+  }
+}
+
+void TakeWeaponOut(Character& c) {
+  if (auto* weapons = c.object().GetComponent<WeaponManager>())
+    weapons->WhichWeapon = weapons->prevWeapon;
+}
+
 // ---- The player ----
 
 // The screen transition covers the camera's change; skipped where the game has none.
@@ -82,6 +96,7 @@ void PlayerVehicleStep(Player& player) {
   SetEntryVolume(*vehicle, false);
   seat->TheP = &player;
   player.VehicleoutTimestamp = now + kEntryDelay;
+  PutWeaponAway(player);
   CoverScreen(player, kEnterCover);
 }
 
@@ -104,6 +119,7 @@ void PlayerLeaves(Player& player) {
   }
   player.TempVeh.Reset();
   player.TheVehicle.Reset();
+  TakeWeaponOut(player);
   CoverScreen(player, kLeaveCover);
 }
 
@@ -128,6 +144,7 @@ void NpcLeaves(NPC& npc) {
     npc.PrevCar.Reset();
     npc.ShouldReturnToVehicle = false;
   }
+  TakeWeaponOut(npc);
 }
 
 const Player* ThePlayer(const NPC& npc) {
@@ -182,6 +199,7 @@ void NpcVehicleStep(NPC& npc) {
       if (npc.TheVehicle) SetEntryVolume(*npc.TheVehicle, false);
     }
     npc.VehicleoutTimestamp = now + kEntryDelay;
+    PutWeaponAway(npc);
   }
 }
 

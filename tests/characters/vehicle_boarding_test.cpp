@@ -4,6 +4,7 @@
 
 #include "../vehicles/vehicle_fixture.h"
 #include "characters/npc.h"
+#include "combat/weapon_manager.h"
 #include "core/transition.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
@@ -87,7 +88,11 @@ TEST_F(VehicleBoarding, AVehicleWithAnAiDriverCannotBeEntered) {
 }
 
 TEST_F(VehicleBoarding, LeavingWaitsASecondThenPutsThePlayerAtTheLeftDoor) {
+  WeaponManager& weapons = *player->object().GetComponent<WeaponManager>();
+  weapons.WhichWeapon = 2;
   EnterCar();
+  EXPECT_EQ(weapons.WhichWeapon, 0) << "the gun is put away for the ride";
+  EXPECT_EQ(weapons.prevWeapon, 2);
   Run(0.5f);
   Tap("Y");
   EXPECT_TRUE(player->TheVehicle) << "half a second after getting in";
@@ -103,6 +108,7 @@ TEST_F(VehicleBoarding, LeavingWaitsASecondThenPutsThePlayerAtTheLeftDoor) {
   EXPECT_EQ(Car().FindChild("Body")->Layer(), 10);
   EXPECT_TRUE(EntryVolumeOn(Car()));
   EXPECT_EQ(Manager().object().GetComponent<Transition>()->TransitionTime, 1);
+  EXPECT_EQ(weapons.WhichWeapon, 2) << "and comes out again";
   Frames(1);
   EXPECT_FALSE(player->InVehicle);
 
@@ -197,8 +203,11 @@ TEST_F(VehicleBoarding, ANpcToldToGetOutLeavesAfterItsSecond) {
   driver.PrevCar = &Car();
   driver.ShouldReturnToVehicle = true;
   driver.AtDoor = true;
+  WeaponManager& weapons = *driver.object().GetComponent<WeaponManager>();
+  weapons.WhichWeapon = 1;
   Run(0.5f);
   ASSERT_EQ(driver.TheVehicle.Get(), &Car());
+  EXPECT_EQ(weapons.WhichWeapon, 0);
   driver.ExitVehicle = true;
   Run(0.5f);
   EXPECT_TRUE(driver.TheVehicle);
@@ -206,6 +215,7 @@ TEST_F(VehicleBoarding, ANpcToldToGetOutLeavesAfterItsSecond) {
   EXPECT_FALSE(driver.TheVehicle);
   EXPECT_FALSE(driver.ExitVehicle);
   EXPECT_EQ(Car().Layer(), 10);
+  EXPECT_EQ(weapons.WhichWeapon, 1);
 }
 
 TEST_F(VehicleBoarding, ADriverWhoseParkedCarThePlayerTookStaysOnFoot) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/physics/rigid_body.h"
@@ -121,9 +123,9 @@ class AtSea : public testing::VehicleWorld {
       swimmer.AddComponent<VehicleManagerOld>();
       swimmer.AddComponent<Floater>().IsCharacter = true;
     });
-    // The sea floor is far below; the ground the fixture lays is moved out of the way.
-    Find("Ground").transform.SetPosition({0, -60, 0});
-    player->transform().SetPosition({0, -50, 0});
+    // The fixture's ground becomes an island far behind, where the player waits.
+    Find("Ground").transform.SetPosition({0, -1, -400});
+    player->transform().SetPosition({0, 1, -300});
     Run(6);
   }
   AeroplaneController& Hull(const char* name) {
@@ -163,6 +165,16 @@ TEST_F(AtSea, TheBoatIsDrivenEveryStepWhileThePlayerIsAboardEvenWithoutInput) {
   EXPECT_EQ(Hull("Boat").ThrottleInput, -1) << "a dead engine still gets its move";
   Run(4);
   EXPECT_NEAR(Find("Boat").transform.Position().y, 0, 0.3f) << "and still floats";
+}
+
+TEST_F(AtSea, ThePlayerSwimsAtTheSurface) {
+  player->transform().SetPosition({-20, 0, 120});
+  player->object().GetComponent<RigidBody>()->SetVelocity({});
+  Run(5);
+  const Floater& swim = *player->object().GetComponent<Floater>();
+  EXPECT_TRUE(swim.InWater);
+  EXPECT_NEAR(player->transform().Position().y, -0.43f, 0.15f) << "the head above the water";
+  EXPECT_LT(std::abs(player->object().GetComponent<RigidBody>()->Velocity().y), 0.3f);
 }
 
 TEST_F(AtSea, ASwimmersFloaterNeverDrives) {

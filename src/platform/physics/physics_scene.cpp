@@ -159,11 +159,27 @@ void PhysicsScene::CreateSimulation() {
   dynamics_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
-void PhysicsScene::ResetAfterUnload() {
-  std::erase_if(colliders_, [](const auto& r) { return !r; });
-  std::erase_if(bodies_, [](const auto& r) { return !r; });
-  std::erase_if(joints_, [](const auto& r) { return !r; });
+namespace {
+
+// Drops the removed records' empty slots, keeping creation order, and tells each record
+// its new slot.
+template <class Record>
+void CompactRecords(std::vector<std::unique_ptr<Record>>& records) {
+  std::erase_if(records, [](const auto& r) { return !r; });
+  for (std::size_t i = 0; i < records.size(); ++i) records[i]->slot = i;
+}
+
+}  // namespace
+
+void PhysicsScene::Compact() {
+  CompactRecords(colliders_);
+  CompactRecords(bodies_);
+  CompactRecords(joints_);
   needsCompaction_ = false;
+}
+
+void PhysicsScene::ResetAfterUnload() {
+  Compact();
   // Only an emptied simulation starts over; every object goes with its scene, so that is
   // the case after every unload.
   if (!colliders_.empty() || !bodies_.empty() || !joints_.empty()) return;
@@ -275,6 +291,7 @@ void PhysicsScene::Add(Collider& collider) {
   record->wheel = dynamic_cast<WheelCollider*>(&collider);
   record->id = nextId_++;
   collider.record_ = record.get();
+  record->slot = colliders_.size();
   colliders_.push_back(std::move(record));
   structureDirty_ = true;
 }
@@ -285,9 +302,7 @@ void PhysicsScene::Remove(Collider& collider) {
   EndPairsOf(*record);
   ReleaseCollider(*record);
   collider.record_ = nullptr;
-  for (auto& slot : colliders_) {
-    if (slot.get() == record) slot.reset();
-  }
+  colliders_[record->slot].reset();
   needsCompaction_ = true;
 }
 
@@ -297,7 +312,9 @@ void PhysicsScene::Add(RigidBody& body) {
   auto record = std::make_unique<BodyRecord>();
   record->rb = &body;
   record->id = nextId_++;
+  ++bodiesGeneration_;
   body.record_ = record.get();
+  record->slot = bodies_.size();
   bodies_.push_back(std::move(record));
   structureDirty_ = true;
 }
@@ -321,9 +338,8 @@ void PhysicsScene::Remove(RigidBody& body) {
     WakeInBox(min, max);
   }
   body.record_ = nullptr;
-  for (auto& slot : bodies_) {
-    if (slot.get() == record) slot.reset();
-  }
+  ++bodiesGeneration_;
+  bodies_[record->slot].reset();
   needsCompaction_ = true;
   structureDirty_ = true;
 }
@@ -335,6 +351,7 @@ void PhysicsScene::Add(CharacterJoint& joint) {
   record->joint = &joint;
   record->id = nextId_++;
   joint.record_ = record.get();
+  record->slot = joints_.size();
   joints_.push_back(std::move(record));
 }
 
@@ -343,9 +360,7 @@ void PhysicsScene::Remove(CharacterJoint& joint) {
   if (!record) return;
   ReleaseJoint(*record);
   joint.record_ = nullptr;
-  for (auto& slot : joints_) {
-    if (slot.get() == record) slot.reset();
-  }
+  joints_[record->slot].reset();
   needsCompaction_ = true;
 }
 
@@ -422,17 +437,29 @@ void PhysicsScene::ReleaseCollider(ColliderRecord& record) {
 
 namespace {
 
+struct RelativePose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+
+// An object's pose in the frame of an ancestor (world units, the ancestor's axes), composed
+// from the local poses in between as the transforms compose world poses. Only locals go
+// in, so an unchanged chain gives bit for bit the same result wherever the body is.
+RelativePose PoseInAncestor(const Object& object, const Object& ancestor) {
+  if (&object == &ancestor) return {Vec3(), Quat::Identity(), ancestor.transform.LossyScale()};
+  const RelativePose up = PoseInAncestor(*object.transform.Parent(), ancestor);
+  const Transform& t = object.transform;
+  return {up.position + up.rotation * Scale(up.scale, t.LocalPosition()),
+          up.rotation * t.LocalRotation(), Scale(up.scale, t.LocalScale())};
+}
+
 // The collider's frame (its object's pose plus the scaled centre) in the body object's
 // frame, in world units.
 btTransform LocalInBody(const Collider& collider, const RigidBody& body) {
-  const Transform& ct = collider.object().transform;
-  if (&collider.object() == &body.object()) {
-    return Translation(ToBt(Scale(ct.LossyScale(), collider.center)));
-  }
-  const Transform& bt = body.object().transform;
-  const Quat inverse = bt.Rotation().Inverse();
-  const Vec3 worldCenter = ct.Position() + ct.Rotation() * Scale(ct.LossyScale(), collider.center);
-  return ToBt(inverse * (worldCenter - bt.Position()), (inverse * ct.Rotation()).Normalized());
+  const RelativePose pose = PoseInAncestor(collider.object(), body.object());
+  return ToBt(pose.position + pose.rotation * Scale(pose.scale, collider.center),
+              pose.rotation.Normalized());
 }
 
 }  // namespace
@@ -580,30 +607,46 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   if (!record.inWorld) {
     dynamics_->addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter,
                                   btBroadphaseProxy::AllFilter);
+    // Asleep, as Bullet puts its own static bodies: the step then leaves its bounds alone
+    // (it is placed here when it moves) instead of recomputing them every step.
+    record.object->setActivationState(ISLAND_SLEEPING);
     record.inWorld = true;
   } else {
     dynamics_->updateSingleAabb(record.object.get());
   }
   if (wasPlaced) WarnUnreportedTriggerOverlap(record);
-  if (!record.trigger) {
-    btVector3 min, max;
-    record.object->getCollisionShape()->getAabb(frame, min, max);
-    if (wasPlaced) {
-      min.setMin(oldMin);
-      max.setMax(oldMax);
-    }
-    WakeInBox(min, max);
+  // Bodies asleep where it was or now is wake: to fall when a floor goes, to be pushed,
+  // or to enter a trigger that arrived round them.
+  btVector3 min, max;
+  record.object->getCollisionShape()->getAabb(frame, min, max);
+  if (wasPlaced) {
+    min.setMin(oldMin);
+    max.setMax(oldMax);
   }
+  WakeInBox(min, max);
+}
+
+RigidBody* PhysicsScene::LinkedBody(ColliderRecord& record, const ShapeDesc& desc) {
+  const Transform& t = record.collider->object().transform;
+  if (record.linkedBodies != bodiesGeneration_ || record.linkedHierarchy != t.HierarchyVersion()) {
+    record.attached = AttachedBody(*record.collider);
+    record.linkedBodies = bodiesGeneration_;
+    record.linkedHierarchy = t.HierarchyVersion();
+  }
+  return desc.alwaysStatic ? nullptr : record.attached;
 }
 
 void PhysicsScene::SyncCollider(ColliderRecord& record) {
   Collider& collider = *record.collider;
   ShapeDesc desc;
   collider.DescribeShape(desc);
-  RigidBody* rb = desc.alwaysStatic ? nullptr : AttachedBody(collider);
+  RigidBody* rb = LinkedBody(record, desc);
   BodyRecord* body = rb ? rb->record_ : nullptr;
   const Transform& t = collider.object().transform;
-  const Vec3 scale = Abs(t.LossyScale());
+  // Nothing above the collider moved and its centre stayed: its pose and scale stand.
+  const bool posed =
+      record.built && record.poseVersion == t.Version() && record.center == collider.center;
+  const Vec3 scale = posed ? record.scale : Abs(t.LossyScale());
   const bool trigger = collider.isTrigger && !record.wheel;
   if (trigger != record.trigger && record.built) EndPairsOf(record);
   if (!record.built || !(desc == record.desc) || scale != record.scale ||
@@ -621,6 +664,7 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     record.layer = layer;
     if (record.object && record.inWorld) RefreshProxy(*record.object);
   }
+  if (posed && (record.placed || record.body)) return;
   if (record.body && (record.shape || record.wheel)) {
     const btTransform local = LocalInBody(collider, *record.body->rb);
     if (!(local == record.localInBody)) {
@@ -629,11 +673,19 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     }
   }
   PlaceOwnObject(record, false);
+  record.poseVersion = t.Version();
+  record.center = collider.center;
 }
 
 // --- bodies -----------------------------------------------------------------------------
 
-void PhysicsScene::ComputeMassProperties(BodyRecord& record) {
+MassInputs PhysicsScene::MassInputsOf(const RigidBody& rb) {
+  return {rb.mass,          rb.customCenterOfMass_,
+          rb.centerOfMass_, rb.customInertia_,
+          rb.inertia_,      rb.object().transform.LossyScale()};
+}
+
+MassProperties PhysicsScene::ComputeMassProperties(BodyRecord& record) {
   RigidBody& rb = *record.rb;
   const float mass = std::max(rb.mass, 1e-6f);
   const Vec3 objectScale = rb.object().transform.LossyScale();
@@ -687,10 +739,15 @@ void PhysicsScene::ComputeMassProperties(BodyRecord& record) {
   inertia =
       Vec3(std::max(inertia.x, floor), std::max(inertia.y, floor), std::max(inertia.z, floor));
   rb.autoInertia_ = inertia;
-  record.com = com;
-  record.inertia = rb.customInertia_ ? Abs(rb.inertia_) : inertia;
-  record.mass = mass;
-  record.totalVolume = total;
+  return {com, rb.customInertia_ ? Abs(rb.inertia_) : inertia, mass, total};
+}
+
+void PhysicsScene::ApplyMassProperties(BodyRecord& record, const MassProperties& properties) {
+  record.com = properties.com;
+  record.inertia = properties.inertia;
+  record.mass = properties.mass;
+  record.totalVolume = properties.totalVolume;
+  record.massInputs = MassInputsOf(*record.rb);
 }
 
 void PhysicsScene::RebuildBodyShape(BodyRecord& record) {
@@ -698,7 +755,7 @@ void PhysicsScene::RebuildBodyShape(BodyRecord& record) {
   // Keep the object where it is while the centre of mass moves.
   btTransform objectFrame = btTransform::getIdentity();
   if (record.body) objectFrame = BodyObjectTransform(record);
-  ComputeMassProperties(record);
+  ApplyMassProperties(record, ComputeMassProperties(record));
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(record.solids.size()));
   for (std::size_t i = 0; i < record.solids.size(); ++i) {
     ColliderRecord& solid = *record.solids[i];
@@ -748,7 +805,7 @@ void PhysicsScene::RefreshBodyShape(BodyRecord& record) {
   }
   btRigidBody& body = *record.body;
   const btTransform objectFrame = BodyObjectTransform(record);
-  ComputeMassProperties(record);
+  ApplyMassProperties(record, ComputeMassProperties(record));
   for (std::size_t i = 0; i < record.solids.size(); ++i) {
     const ColliderRecord& solid = *record.solids[i];
     record.compound->updateChildTransform(
@@ -847,7 +904,7 @@ void PhysicsScene::ApplyPendingForces(BodyRecord& record) {
 void PhysicsScene::CreateBody(BodyRecord& record) {
   RigidBody& rb = *record.rb;
   {
-    ComputeMassProperties(record);
+    ApplyMassProperties(record, ComputeMassProperties(record));
     if (!record.emptyShape) record.emptyShape = std::make_unique<btSphereShape>(0.05f);
     btRigidBody::btRigidBodyConstructionInfo info(record.mass, nullptr, record.emptyShape.get(),
                                                   ToBt(record.inertia));
@@ -922,23 +979,20 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
   } else if (record.childMoved) {
     RefreshBodyShape(record);
     wake = true;
-  } else {
-    // Mass properties follow the fields.
-    const Vec3 oldCom = record.com;
-    const Vec3 oldInertia = record.inertia;
-    const float oldMass = record.mass;
-    ComputeMassProperties(record);
-    if (!(record.com == oldCom)) {
-      record.com = oldCom;  // RefreshBodyShape moves the body from the old centre
-      RefreshBodyShape(record);
-      wake = true;
-    } else if (!(record.inertia == oldInertia) || record.mass != oldMass) {
+  } else if (!(MassInputsOf(rb) == record.massInputs)) {
+    // Mass properties follow the fields; with the colliders as they were, only a change
+    // of those fields can change them.
+    const MassProperties properties = ComputeMassProperties(record);
+    if (!(properties.com == record.com)) {
+      RefreshBodyShape(record);  // moves the body from the old centre to the new
+    } else {
+      ApplyMassProperties(record, properties);
       if (!record.kinematic) {
         body.setMassProps(record.mass, ToBt(record.inertia));
         body.updateInertiaTensor();
       }
-      wake = true;
     }
+    wake = true;
   }
   record.childMoved = false;
 
@@ -1174,12 +1228,7 @@ void PhysicsScene::ProjectJoints() {
 // --- the step ---------------------------------------------------------------------------
 
 void PhysicsScene::Sync() {
-  if (needsCompaction_) {
-    std::erase_if(colliders_, [](const auto& r) { return !r; });
-    std::erase_if(bodies_, [](const auto& r) { return !r; });
-    std::erase_if(joints_, [](const auto& r) { return !r; });
-    needsCompaction_ = false;
-  }
+  if (needsCompaction_) Compact();
   // Bodies exist before their colliders are sorted into them.
   for (auto& body : bodies_) {
     if (body && !body->body) CreateBody(*body);

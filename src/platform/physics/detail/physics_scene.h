@@ -57,6 +57,7 @@ struct ColliderRecord {
   Collider* collider = nullptr;
   WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
   std::uint64_t id = 0;
+  std::size_t slot = 0;  // in the scene's list, so removal needs no search
 
   // What is built now.
   bool built = false;
@@ -85,12 +86,40 @@ struct ColliderRecord {
   Vec3 lastPosition;  // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
-  bool warnedUnreported = false;  // told once that its trigger overlaps go unreported
+  bool warnedUnreported = false;
+
+  // The rigid body this collider belongs to, kept until the hierarchy above it or the set
+  // of bodies changes (searching every step cost more than the rest of the sync).
+  RigidBody* attached = nullptr;
+  std::uint64_t linkedHierarchy = 0;
+  std::uint64_t linkedBodies = 0;
+  // The transform's change counter and centre when the pose was last taken.
+  std::uint64_t poseVersion = 0;
+  Vec3 center;  // told once that its trigger overlaps go unreported
+};
+
+// What a body's mass properties are computed from, besides its colliders.
+struct MassInputs {
+  float mass = 0;
+  bool customCenterOfMass = false;
+  Vec3 centerOfMass;
+  bool customInertia = false;
+  Vec3 inertia;
+  Vec3 scale;
+  bool operator==(const MassInputs&) const = default;
+};
+
+struct MassProperties {
+  Vec3 com;  // in the object frame (world units, object axes)
+  Vec3 inertia;
+  float mass = 1;
+  float totalVolume = 0;
 };
 
 struct BodyRecord {
   RigidBody* rb = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> emptyShape;
@@ -112,6 +141,7 @@ struct BodyRecord {
   Vec3 com;  // centre of mass in the object frame (world units, object axes)
   Vec3 inertia{1, 1, 1};
   float totalVolume = 0;
+  MassInputs massInputs;  // as the applied mass properties were computed from
 
   // The object's world pose as last written or read.
   Vec3 lastPosition;
@@ -139,6 +169,7 @@ struct BodyRecord {
 struct JointRecord {
   CharacterJoint* joint = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   BodyRecord* bodyA = nullptr;
   BodyRecord* bodyB = nullptr;
@@ -235,7 +266,10 @@ class PhysicsScene {
   static ColliderRecord* RecordOf(const Collider& collider);
   static BodyRecord* RecordOf(const RigidBody& body);
   static JointRecord* RecordOf(const CharacterJoint& joint);
-  void ComputeMassProperties(BodyRecord& record);
+  // From the body's fields and colliders; also refreshes the automatic centre and tensor
+  // the RigidBody reports. Applying them is left to the caller.
+  MassProperties ComputeMassProperties(BodyRecord& record);
+  static MassInputs MassInputsOf(const RigidBody& body);
 
   World& world() const { return *world_; }
   btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
@@ -254,8 +288,12 @@ class PhysicsScene {
   // After an unload: a simulation left empty starts over as a fresh one would, so a
   // restarted scene replays like the first run.
   void ResetAfterUnload();
+  void Compact();
   void Sync();
   void SyncCollider(ColliderRecord& record);
+  // The collider's body, searched again only when the hierarchy or the bodies changed.
+  RigidBody* LinkedBody(ColliderRecord& record, const ShapeDesc& desc);
+  void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
@@ -304,6 +342,7 @@ class PhysicsScene {
   std::unique_ptr<OverlapFilter> filter_;
 
   std::uint64_t nextId_ = 1;
+  std::uint64_t bodiesGeneration_ = 1;  // rises whenever a body joins or leaves
   // Records in creation order (by id); entries are null once removed, compacted per step.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -36,8 +36,7 @@ void Bullet::OnFrame() {
   if (BulletTrail) {
     const Vec3 at = BulletTrail->transform.Position();
     const Vec3 to = transform().Position();
-    BulletTrail->transform.SetPosition(
-        MoveTowards(at, to, MoveSpeed * world().DeltaTime()));
+    BulletTrail->transform.SetPosition(MoveTowards(at, to, MoveSpeed * world().DeltaTime()));
   }
 }
 

@@ -43,7 +43,7 @@ TEST_F(GunWorld, AHeldTriggerFiresOnceInEachFireRateWindow) {
   ASSERT_GE(shots.size(), 6u);
   for (std::size_t i = 1; i < shots.size(); ++i) {
     const double gap = shots[i] - shots[i - 1];
-    EXPECT_GT(gap, Pistol().FireRate - 1e-4);  // game time is kept in floats
+    EXPECT_GT(gap, Pistol().FireRate - 1e-4);        // game time is kept in floats
     EXPECT_LT(gap, Pistol().FireRate + kDt + 1e-4);  // the first frame after the window
   }
 }

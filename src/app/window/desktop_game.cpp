@@ -14,6 +14,7 @@
 
 #include "app/game_session.h"
 #include "app/session_recorder.h"
+#include "app/window/audio_mixer.h"
 #include "app/window/frame_capture.h"
 #include "app/window/gamepad.h"
 #include "app/window/gl_window.h"
@@ -148,6 +149,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   }
   UiRenderer ui;
   Gamepads gamepads;
+  AudioMixer mixer;
   FrameRate rate;
 
   const bool screenshot = !options.screenshot.empty();
@@ -209,6 +211,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     });
     player.FrameDone();
     ++result.frames;
+    mixer.Update(*world);
 
     // Game time, unless the game is paused: then the session ends a second later in real
     // time.

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -46,6 +47,9 @@ inline btTransform ToBt(Vec3 p, Quat q) {
 }
 inline btTransform Translation(const btVector3& v) {
   return btTransform(btQuaternion::getIdentity(), v);
+}
+inline Vec3 Abs(Vec3 v) {
+  return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
 }
 
 // What a Bullet collision object stands for (its user index says which pointer is set).
@@ -253,7 +257,8 @@ class PhysicsScene {
                                        QueryTriggers triggers);
   void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
                               std::uint32_t mask) const;
-  // Makes sure colliders added since the last step are in the simulation.
+  // Makes sure colliders added since the last step are in the simulation (defined with
+  // the records in physics_scene.cpp, so queries and the step do not depend on each other).
   void PrepareQuery();
   // The closest solid (or trigger) hit between two points, leaving out one body's colliders.
   bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
@@ -282,21 +287,25 @@ class PhysicsScene {
  private:
   friend class OverlapFilter;
 
-  // physics_scene.cpp: keeping Bullet in step with the scene.
+  // physics_scene.cpp: the Bullet world and the records.
   // (Re)creates the Bullet world: dispatcher, broad phase, solver, dynamics world.
   void CreateSimulation();
   // After an unload: a simulation left empty starts over as a fresh one would, so a
   // restarted scene replays like the first run.
   void ResetAfterUnload();
   void Compact();
-  void Sync();
+  void RefreshProxy(btCollisionObject& object);
+
+  // physics_colliders.cpp
   void SyncCollider(ColliderRecord& record);
   // The collider's body, searched again only when the hierarchy or the bodies changed.
   RigidBody* LinkedBody(ColliderRecord& record, const ShapeDesc& desc);
-  void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
+
+  // physics_bodies.cpp
+  void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
   void CreateBody(BodyRecord& record);
   void PlaceNewBody(BodyRecord& record);
   void SyncBody(BodyRecord& record);
@@ -305,17 +314,23 @@ class PhysicsScene {
   void AddBodyToWorld(BodyRecord& record);
   void RemoveBodyFromWorld(BodyRecord& record);
   void ApplyPendingForces(BodyRecord& record);
+  void WakeInBox(const btVector3& min, const btVector3& max);
+  btTransform BodyObjectTransform(const BodyRecord& record) const;
+  void UpdateFollowers(BodyRecord& record);
+
+  // physics_joints.cpp
   void SyncJoints();
   void ReleaseJoint(JointRecord& record);
+  void ProjectJoints();
+
+  // physics_step.cpp
+  void Sync();
   int SubstepCount(float dt) const;
   void Substep(float h, int index, int count);
   void WriteBack();
-  void ProjectJoints();
+
+  // physics_queries.cpp
   void ClampFastMotion(BodyRecord& record);
-  void WakeInBox(const btVector3& min, const btVector3& max);
-  void RefreshProxy(btCollisionObject& object);
-  btTransform BodyObjectTransform(const BodyRecord& record) const;
-  void UpdateFollowers(BodyRecord& record);
 
   // physics_wheels.cpp
   void UpdateSprungMasses(BodyRecord& record);

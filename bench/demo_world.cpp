@@ -19,34 +19,35 @@ using namespace roam::platform;
 
 constexpr float kFrame = 1.0f / 60;
 
-// The world scene as the game loads it, its navigation mesh built on `threads` threads.
-std::unique_ptr<World> LoadDemoWorld(int threads) {
+// The world scene as the game loads it, up to its first frame with the navigation mesh in
+// place (built on the job pool meanwhile).
+std::unique_ptr<World> LoadDemoWorld() {
   auto world = std::make_unique<World>();
   InstallEngineServices(*world);
   const WorldDefinition definition = roam::DemoWorld();
   world->SetScenes(definition.scenes);
   world->LoadSceneNow(definition.worldScene);
-  NavigationSystem& navigation = world->GetService<NavigationSystem>();
-  navigation.BuildSettings().buildThreads = threads;
-  benchmark::DoNotOptimize(navigation.HasMesh());
   world->Frame(kFrame);
+  NavigationSystem& navigation = world->GetService<NavigationSystem>();
+  navigation.FinishBuild();
+  benchmark::DoNotOptimize(navigation.HasMesh());
   return world;
 }
 
 void BM_DemoWorldLoad(benchmark::State& state) {
   for (auto _ : state) {
-    auto world = LoadDemoWorld(static_cast<int>(state.range(0)));
+    auto world = LoadDemoWorld();
     state.PauseTiming();  // tearing the world down is not part of loading it
     world.reset();
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_DemoWorldLoad)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DemoWorldLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second of game time per iteration, after the world has settled; "x real time" is
 // game seconds per wall second.
 void BM_DemoWorldSecondHeadless(benchmark::State& state) {
-  auto world = LoadDemoWorld(1);
+  auto world = LoadDemoWorld();
   for (int i = 0; i < 180; ++i) world->Frame(kFrame);
   for (auto _ : state) {
     for (int i = 0; i < 60; ++i) world->Frame(kFrame);

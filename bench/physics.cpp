@@ -1,8 +1,11 @@
 // Physics costs at the game's 0.02 s step: a pile of crates settling on terrain, a burst of
-// ray casts, and a crowd of four-wheel vehicles driving over hills.
+// ray casts, a crowd of four-wheel vehicles driving over hills, and what things that do not
+// move cost (static boxes, sleeping bodies against plain Bullet, a parked vehicle).
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -169,6 +172,128 @@ void BM_Step50VehiclesDriving(benchmark::State& state) {
   state.counters["mean_speed"] = speed / static_cast<float>(fleet.cars.size());
 }
 BENCHMARK(BM_Step50VehiclesDriving)->Unit(benchmark::kMicrosecond);
+
+// A step with N static boxes nobody moves, scattered 3 m apart round a box that slides
+// on the ground (so the step has one body awake): the statics should add next to nothing.
+void BM_StepWithUnmovedStaticBoxes(benchmark::State& state) {
+  World world;
+  Object& ground = world.CreateObject("Ground");
+  ground.transform.SetPosition(Vec3(0, -0.5f, 0));
+  ground.AddComponent<BoxCollider>().size = Vec3(1000, 1, 1000);
+  const auto count = static_cast<int>(state.range(0));
+  const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(count))));
+  for (int i = 0; i < count; ++i) {
+    Object& o = world.CreateObject("Post");
+    o.transform.SetPosition(Vec3(static_cast<float>(i % side) * 3.0f - 1.5f * side, 0.5f,
+                                 static_cast<float>(i / side) * 3.0f + 5));
+    o.AddComponent<BoxCollider>().size = Vec3(1, 1, 1);
+  }
+  Object& slider = world.CreateObject("Slider");
+  slider.transform.SetPosition(Vec3(0, 0.5f, -10));
+  slider.AddComponent<BoxCollider>();
+  RigidBody& body = slider.AddComponent<RigidBody>();
+  world.Frame(0.02f);
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps++ % 50 == 0) body.SetVelocity(Vec3(3, 0, 0));  // kept awake, kept near
+    world.Frame(0.02f);
+  }
+}
+BENCHMARK(BM_StepWithUnmovedStaticBoxes)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
+constexpr int kSleepers = 200;
+
+Vec3 SleeperPlace(int i) {
+  return Vec3(static_cast<float>(i % 20) * 2.0f - 20, 0.5f, static_cast<float>(i / 20) * 2.0f);
+}
+
+// 200 boxes asleep on a flat box ground, one step each; the plain Bullet world below does
+// the same.
+void BM_Step200SleepingBoxes(benchmark::State& state) {
+  World world;
+  Object& ground = world.CreateObject("Ground");
+  ground.transform.SetPosition(Vec3(0, -0.5f, 0));
+  ground.AddComponent<BoxCollider>().size = Vec3(200, 1, 200);
+  std::vector<RigidBody*> boxes;
+  for (int i = 0; i < kSleepers; ++i) {
+    Object& o = world.CreateObject("Box");
+    o.transform.SetPosition(SleeperPlace(i));
+    o.AddComponent<BoxCollider>();
+    boxes.push_back(&o.AddComponent<RigidBody>());
+  }
+  for (int i = 0; i < 300; ++i) world.Frame(0.02f);
+  for (auto _ : state) world.Frame(0.02f);
+  int asleep = 0;
+  for (const RigidBody* box : boxes) asleep += box->IsSleeping() ? 1 : 0;
+  state.counters["asleep"] = asleep;
+}
+BENCHMARK(BM_Step200SleepingBoxes)->Unit(benchmark::kMicrosecond);
+
+void BM_Step200SleepingBoxesPlainBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &configuration);
+  dynamics.setGravity(btVector3(0, -9.81f, 0));
+  btBoxShape groundShape(btVector3(100, 0.5f, 100));
+  btRigidBody ground(0, nullptr, &groundShape);
+  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  dynamics.addRigidBody(&ground);
+  btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  boxShape.calculateLocalInertia(1, inertia);
+  std::vector<std::unique_ptr<btRigidBody>> boxes;
+  for (int i = 0; i < kSleepers; ++i) {
+    auto box = std::make_unique<btRigidBody>(1, nullptr, &boxShape, inertia);
+    const Vec3 p = SleeperPlace(i);
+    box->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+    dynamics.addRigidBody(box.get());
+    boxes.push_back(std::move(box));
+  }
+  for (int i = 0; i < 300; ++i) dynamics.stepSimulation(0.02f, 1, 0.02f);
+  for (auto _ : state) dynamics.stepSimulation(0.02f, 1, 0.02f);
+  int asleep = 0;
+  for (const auto& box : boxes) asleep += box->isActive() ? 0 : 1;
+  state.counters["asleep"] = asleep;
+  for (const auto& box : boxes) dynamics.removeRigidBody(box.get());
+  dynamics.removeRigidBody(&ground);
+}
+BENCHMARK(BM_Step200SleepingBoxesPlainBullet)->Unit(benchmark::kMicrosecond);
+
+// A four-wheel vehicle with its body and wheels on child objects, parked on flat ground:
+// once at rest it sleeps, and the step costs what a sleeping body does.
+void BM_StepParkedVehicle(benchmark::State& state) {
+  World world;
+  Object& ground = world.CreateObject("Ground");
+  ground.transform.SetPosition(Vec3(0, -0.5f, 0));
+  ground.AddComponent<BoxCollider>().size = Vec3(200, 1, 200);
+  Object& root = world.CreateObject("Car");
+  root.transform.SetPosition(Vec3(0, 0.8f, 0));
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.mass = 1200;
+  Object& shell = world.CreateObject("Body", &root);
+  shell.transform.SetLocalPosition(Vec3(0, 0.3f, 0));
+  shell.transform.SetLocalEulerAngles(Vec3(0, 0.5f, 0));  // not axis-aligned in its body
+  shell.AddComponent<BoxCollider>().size = Vec3(1.8f, 0.5f, 4);
+  const Vec3 places[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
+  for (const Vec3& place : places) {
+    Object& wheelObject = world.CreateObject("Wheel", &root);
+    wheelObject.transform.SetLocalPosition(place);
+    auto& wheel = wheelObject.AddComponent<WheelCollider>();
+    wheel.radius = 0.35f;
+    wheel.suspensionDistance = 0.3f;
+    wheel.brakeTorque = 500;
+  }
+  for (int i = 0; i < 500; ++i) world.Frame(0.02f);
+  for (auto _ : state) world.Frame(0.02f);
+  state.counters["asleep"] = body.IsSleeping() ? 1 : 0;
+}
+BENCHMARK(BM_StepParkedVehicle)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace roam::platform

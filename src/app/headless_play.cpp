@@ -10,6 +10,10 @@ namespace roam {
 
 using namespace roam::platform;
 
+bool PlaysByHand(const PlayOptions& options) {
+  return options.screenshot.empty() && !options.seconds && options.scenario.empty();
+}
+
 std::string WorldToPlay(const PlayOptions& options) {
   if (!options.world.empty()) return options.world;
   return WorldCatalog::Find("demo") ? "demo" : "testbed";

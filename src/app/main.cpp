@@ -45,11 +45,7 @@ int RunScenarioCommand(const std::string& file, const std::string& tracePath,
     std::cerr << result.error << '\n';
     return result.code;
   }
-  for (const auto& failure : result.failures) std::cout << "FAILED " << failure << '\n';
-  std::cout << file << ": "
-            << (result.expectationsChecked - static_cast<int>(result.failures.size())) << " of "
-            << result.expectationsChecked << " expectations held over " << result.frames
-            << " frames\n";
+  std::cout << ScenarioSummary(file, result);
   return result.code;
 }
 
@@ -90,6 +86,11 @@ int main(int argc, char** argv) {
   play->add_option("--screenshot", playOptions.screenshot,
                    "window: save a PNG after --seconds (else the first frames) and quit");
 
+  play->add_option("--scenario", playOptions.scenario,
+                   "window: play a scenario file's steps (its world, device and input) and check "
+                   "its expectations");
+  play->add_option("--record", playOptions.record,
+                   "window: write the session's input as a scenario file `roam run` replays");
   play->add_flag("--touch", playOptions.touch,
                  "window: play as on a handheld device, the mouse acting as a finger");
 
@@ -128,8 +129,8 @@ int main(int argc, char** argv) {
   if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
 #ifdef ROAM_HAS_WINDOW
-  // A screenshot needs no one watching: SDL draws it offscreen. Play does.
-  if (!playOptions.headless && playOptions.screenshot.empty() && !roam::HasDisplay()) {
+  // A session that ends by itself needs no one watching: SDL draws it offscreen.
+  if (!playOptions.headless && roam::PlaysByHand(playOptions) && !roam::HasDisplay()) {
     std::cout << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing headless\n";
     playOptions.headless = true;
   }

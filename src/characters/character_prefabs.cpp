@@ -128,13 +128,16 @@ Object& BuildCameraRig(World& world) {
   Object& rig = world.CreateObject("CameraRig");
   rig.tag = "MainCamera";
   auto& cam = rig.AddComponent<TheCam>();
-  // Switched on by the camera for the vehicle kinds; they come after it, and while one of
-  // them is on it alone moves the rig.
+  // Switched on by the camera for the vehicle kinds; while one of them is on it alone
+  // moves the rig, keeping it on (or near) the vehicle and turning it: the distance comes
+  // from the vehicle kind's anchor that `Cam` glides to.
   auto& carCamera = rig.AddComponent<CarCameraRig>();
   carCamera.distance = 1;
   carCamera.height = 0.5f;
   carCamera.SetEnabled(false);
-  rig.AddComponent<FollowCameraRig>().SetEnabled(false);
+  auto& followRig = rig.AddComponent<FollowCameraRig>();
+  followRig.offset = Vec3::Zero();
+  followRig.SetEnabled(false);
   rig.AddComponent<FollowTargetCamera>().SetEnabled(false);
 
   const Vec3 shoulder(0.5f, 0.8f, -4);

@@ -163,7 +163,7 @@ void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameM
           kBottomRight, Vec2(-330, 330), Vec2(130, 130));
   // The weapon button shows the slot it has chosen.
   Button& weapon = ui.Tap(playerPart, "WeaponButton", "0", "GameManager.ChangeWeapon", kBottomRight,
-                          Vec2(-160, 330), Vec2(100, 60));
+                          Vec2(-330, 460), Vec2(100, 60));
   m.WeaponText = FindTextInChildren(weapon.object());
 }
 
@@ -201,16 +201,16 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   m.WheelieShow = &ui.ToggleGroup(vehiclePart, "WheeliePart", m.WheeliePart, "Wheelie",
                                   "GameManager.WheelieToggle", Vec2(-470, 270), "WheelieShow");
   m.BoostFill =
-      &ui.Meter(vehiclePart, "BoostFill", kTopRight, Vec2(160, 16), Vec2(-110, -150), kMeterColour);
-  m.FixImgFill = &ui.Meter(vehiclePart, "FixImgFill", kTopRight, Vec2(160, 16), Vec2(-110, -175),
-                           kMeterColour);
+      &ui.Meter(vehiclePart, "BoostFill", kTopLeft, Vec2(160, 16), Vec2(100, -125), kMeterColour);
+  m.FixImgFill =
+      &ui.Meter(vehiclePart, "FixImgFill", kTopLeft, Vec2(160, 16), Vec2(100, -150), kMeterColour);
   m.ShowFixImgFill =
       &ui.Meter(vehiclePart, "ShowFixImgFill", kCentre, Vec2(300, 20), Vec2(0, 120), kOnColour);
 
   Object& actions = ui.Group(root, "VehicleActionsPart");
   m.VehicleActionsPart = &actions;
   ui.Hold(actions, "EnterButton", "Enter / Exit", "GameManager.EnterDown", "GameManager.EnterUp",
-          kBottomRight, Vec2(-130, 480), Vec2(180, 80));
+          kBottom, Vec2(0, 60), Vec2(200, 80));
 
   Object& grapple = ui.Widget(root, "GrappleUI", kBottomRight, Vec2(130, 80), Vec2(-330, 480));
   m.GrappleUI = &grapple;
@@ -224,12 +224,11 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
-  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottomRight, Vec2(150, 70), Vec2(-130, 580));
-  m.DiseEngagePart =
-      &ui.Widget(trailer, "DiseEngagePart", kBottomRight, Vec2(150, 70), Vec2(-300, 580));
+  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottom, Vec2(150, 70), Vec2(-90, 160));
+  m.DiseEngagePart = &ui.Widget(trailer, "DiseEngagePart", kBottom, Vec2(150, 70), Vec2(90, 160));
 
   Slider& engine =
-      ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 330), -1, 1, false);
+      ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 250), -1, 1, false);
   engine.direction = SliderDirection::BottomToTop;
   engine.SetValue(0);
   m.PlaneEngineSlider = &engine;
@@ -240,15 +239,16 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
       &ui.Bar(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -40), 0, 100, true);
   m.VehicleHealthSlider =
       &ui.Bar(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
+  // Shown by the HUD when a driven vehicle's engine dies, and left up on foot.
   m.EngineDeadWarning = &ui.Label(root, "EngineDeadWarning", "Engine dead", 26).object();
+  m.EngineDeadWarning->SetActive(false);
   m.EngineDeadWarning->GetComponent<RectTransform>()->Place(kTopLeft, Vec2(300, 30),
                                                             Vec2(170, -80));
   m.EngineWaterSlider =
       &ui.Bar(root, "EngineWaterSlider", kTop, Vec2(400, 24), Vec2(0, -120), 0, 10, false);
 
   m.AmmoText = &ui.Label(root, "AmmoText", "", 24);
-  m.AmmoText->object().GetComponent<RectTransform>()->Place(kTopRight, Vec2(200, 40),
-                                                            Vec2(-110, -40));
+  m.AmmoText->object().GetComponent<RectTransform>()->Place(kTop, Vec2(200, 40), Vec2(-220, -45));
   Image& reload = ui.Meter(root, "ReloadIMG", kCentre, Vec2(90, 90), Vec2(0, -140), kMeterColour);
   reload.fillMethod = FillMethod::Radial360;
   ui.Label(reload.object(), "Label", "", 20);
@@ -256,7 +256,7 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
 }
 
 void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
-  Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(220, 220), Vec2(-130, -300));
+  Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(220, 220), Vec2(-130, -150));
   m.SmallMapHud = &small;
   ui.Tap(small, "MapButton", "Map", "GameManager.ToggleMap", kBottom, Vec2(0, -30), Vec2(120, 50));
 
@@ -341,7 +341,8 @@ void BuildFirstRunAndCounter(InterfaceBuilder& ui, Object& root, roam::Settings&
   Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 300), Vec2());
   tutorial.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);
   ui.Label(tutorial, "Text",
-           "Walk up to a car and press Enter to drive. Coins pay, cards unlock cars.", 24);
+           "Walk up to a car and press Y (or Enter / Exit) to drive. Coins pay, cards unlock cars.",
+           24);
   ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottom, Vec2(0, 50));
   tutorial.SetActive(false);
   settings.Tutorial = &tutorial;

@@ -20,8 +20,11 @@ void LoadScene::OnStart() {
 Sequence LoadScene::Loading() {
   co_await Wait(3);
   const std::shared_ptr<const SceneLoad> load = world().LoadSceneAsync(scene);
-  // A build index with no scene never loads: the screen stays, at 0%.
-  if (!load) co_return;
+  // A build index with no scene never loads: the screen stays, at 0%, and says why.
+  if (!load) {
+    world().log().Error("loading screen: no scene at build index " + FormatInt(scene));
+    co_return;
+  }
   while (!load->done) {
     TheProgress = load->progress;
     co_await NextFrame();

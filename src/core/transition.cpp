@@ -15,7 +15,8 @@ void Transition::AddTime() {
 }
 
 void Transition::OnLateFrame() {
-  NormalizedTime = ShowTime / TransitionTime;
+  // A transition of no length has nothing left to show (and must not divide by zero).
+  NormalizedTime = TransitionTime > 0 ? ShowTime / TransitionTime : 0;
   if (world().input().GetKeyDown("H")) AddTime();  // a keyboard shortcut
   const double now = world().Time();
   if (now < transitionTimestamp) {

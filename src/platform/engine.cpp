@@ -1,7 +1,9 @@
 #include "platform/engine.h"
 
 #include "platform/animation/animation_system.h"
+#include "platform/audio/audio_clips.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_library.h"
 #include "platform/jobs/job_pool.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics_world.h"
@@ -23,6 +25,7 @@ void InstallEngineServices(World& world) {
   world.GetService<NavigationSystem>();
   world.GetService<AnimationSystem>();
   world.GetService<AudioSystem>();
+  ClipLibrary::RegisterLengths(world.GetService<AudioClips>());
   world.GetService<EffectsSystem>();
   world.GetService<RenderSettings>();
   world.GetService<QualitySettings>();

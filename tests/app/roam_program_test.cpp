@@ -8,27 +8,14 @@
 #include <fstream>
 #include <string>
 
+#include "run_roam.h"
+
 namespace {
 
 using ::testing::HasSubstr;
 
-struct RunResult {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-// `prefix` goes before the program, e.g. to change its environment.
-RunResult RunRoam(const std::string& arguments, const std::string& prefix = "") {
-  const std::string command = prefix + ROAM_BINARY + " " + arguments + " 2>&1";
-  RunResult result;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return result;
-  char buffer[4096];
-  while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-  const int status = pclose(pipe);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+using roam::testing::RunResult;
+using roam::testing::RunRoam;
 
 class RoamProgramTest : public ::testing::Test {
  protected:
@@ -128,7 +115,7 @@ TEST_F(RoamProgramTest, HeadlessPlaySaysWhatItDid) {
 
 TEST_F(RoamProgramTest, PlayWithNoDisplaySaysSoAndRunsHeadless) {
   // Bare `roam` plays too; neither may open a window nobody sees and spin.
-  for (const std::string command : {"play --seconds 0.5", ""}) {
+  for (const std::string command : {"play", ""}) {
     const RunResult result =
         RunRoam("--store :memory: " + command, "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_EQ(result.exitCode, 0) << command << ": " << result.output;

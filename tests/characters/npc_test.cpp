@@ -4,6 +4,7 @@
 
 #include "character_fixture.h"
 #include "characters/model_npc.h"
+#include "combat/weapon_manager.h"
 
 namespace roam::testing {
 namespace {
@@ -82,6 +83,32 @@ TEST_F(NPCWorld, ItsModelGoesWhenTheNPCIsGone) {
   world.Remove(*npcObject);
   Run(0.1f);
   EXPECT_TRUE(alive.expired());
+}
+
+}  // namespace
+}  // namespace roam::testing
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+// An NPC's model reports its own walking input even when seated, and leaves the armed
+// layers as the controller has them.
+TEST_F(NPCWorld, ItsModelReportsItsInputSeatedAndNeverWeighsTheArmedLayers) {
+  auto* model = npcObject->GetComponentInChildren<ModelNPC>();
+  npcObject->GetComponent<WeaponManager>()->WhichWeapon = 2;
+  npcObject->GetComponent<WeaponManager>()->IsShooting = true;
+  Run(0.1f);
+  // Seated for one frame (without a driver's seat of its own it hops out in the next).
+  npc->TheVehicle = &world.CreateObject("Car");
+  world.Frame(kDt);
+  EXPECT_TRUE(npc->InVehicle);
+  EXPECT_EQ(model->object().Layer(), CharacterModel::kInVehicleLayer);
+  EXPECT_EQ(model->Animator()->GetFloat("YInput"), 1);
+  EXPECT_TRUE(model->Animator()->GetBool("Aim"));
+  EXPECT_TRUE(model->Guns[2]->ActiveSelf());
+  EXPECT_EQ(model->Animator()->GetLayerWeight(2), 0);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ TEST_F(CharacterWorld, DiagonalInputIsNotNormalisedAndTheAirGivesAFifth) {
       {"walking diagonal", false, 1, 10 * std::sqrt(2.0f)},
       {"running diagonal", true, 1, 30 * std::sqrt(2.0f)},
       {"airborne diagonal", false, 200, 2 * std::sqrt(2.0f)},
+      // Swimming (below the sea and the ground, where the ground ray finds nothing) makes
+      // up for the air's fifth: walking pace.
+      {"swimming diagonal", false, -10, 10 * std::sqrt(2.0f)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -71,6 +71,9 @@ TEST_F(VehicleBoarding, EnteringSeatsThePlayerOnLayer11BehindAClosedEntryVolume)
   EXPECT_EQ(cover.TransitionTime, 3) << "the screen transition covers getting in";
   EXPECT_GT(cover.ShowTime, 2.9f);
 
+  // Getting in does not shove the car.
+  Frames(3);
+  EXPECT_LT(Car().GetComponent<RigidBody>()->Velocity().Magnitude(), 0.05f);
   // Carried by the seat: riding along for a while brings no speed out of the vehicle.
   Run(3);
   EXPECT_LT(player->object().GetComponent<RigidBody>()->Velocity().Magnitude(), 0.5f);

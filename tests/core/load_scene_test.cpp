@@ -63,6 +63,20 @@ TEST(LoadSceneTest, WaitsThreeSecondsAtZeroThenShowsTheLoadRisingToTheWorld) {
   EXPECT_TRUE(game.world.GetService<NavigationSystem>().HasMesh());
 }
 
+TEST(LoadSceneTest, MissingWorldSceneKeepsTheScreenAtZeroAndSaysWhy) {
+  Log log;
+  WorldOptions options;
+  options.log = &log;
+  World world(std::move(options));
+  world.SetScenes({{"loading", [](World& w) { BuildLoadingScene(w, 5); }}});
+  world.LoadSceneNow(0);
+  for (int i = 0; i < 200; ++i) world.Frame(0.02f);
+  LoadScene* loader = world.FindComponent<LoadScene>();
+  ASSERT_NE(loader, nullptr);
+  EXPECT_EQ(loader->ProgressText->text, "0%");
+  EXPECT_TRUE(log.Contains("no scene at build index 5"));
+}
+
 TEST(LoadSceneTest, LoadingTextPulsesWithGameTime) {
   LoadingWorld game;
   game.world.Frame(0.5f);

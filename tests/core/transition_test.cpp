@@ -64,5 +64,17 @@ TEST(TransitionTest, HKeyStartsATransitionAndANewOneRestartsIt) {
   EXPECT_FALSE(t.TransitionHolder->ActiveSelf());
 }
 
+TEST(TransitionTest, TransitionOfNoLengthShowsNothingLeft) {
+  GameWorld game;
+  game.Frames(1);
+  Transition& t = TheTransition(game);
+  t.TransitionTime = 0;
+  t.AddTime();
+  game.Frames(3);
+  EXPECT_EQ(t.NormalizedTime, 0);
+  EXPECT_EQ(t.TheSlider[0]->Value(), 0);
+  EXPECT_FALSE(t.TransitionHolder->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace roam

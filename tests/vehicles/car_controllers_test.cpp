@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/on_screen_sticks.h"
 #include "platform/controllers/vehicle_kits.h"
@@ -182,6 +185,42 @@ TEST_F(LandingGear, OnTouchTheNoseWheelFollowsTheFlightStick) {
   FindFlightStick(*Manager().PlaneDirections)->SetInput({-1, 0});
   Frames(2);
   EXPECT_FLOAT_EQ(Gear("WheelNose").steerAngle, -30);
+}
+
+// ---- A loose Wheel ----
+
+TEST_F(CarTest, ALooseWheelIsNudgedWhileSomeoneDrivesAndItsVisualRollsOnTheGround) {
+  Build([](World& w) {
+    Object& car = BuildTestWheelCar(w, {0, 0.6f, 10});
+    car.name = "Car";
+    for (const char* place : {"FL", "FR", "RL", "RR"}) {
+      Wheel& wheel = car.FindChild(std::string("WheelMesh") + place)->AddComponent<Wheel>();
+      wheel.wheelC = &WheelOf(car, place);
+    }
+  });
+  Run(1);
+  Object& car = Find("Car");
+  WheelCollider& wheel = WheelOf(car, "RL");
+  wheel.brakeTorque = 50;
+  Run(0.1f);
+  EXPECT_EQ(wheel.motorTorque, 0) << "nobody at the controls";
+  EXPECT_EQ(wheel.brakeTorque, 50);
+  world().input().SetAxisOverride("Vertical", 1);
+  Run(0.1f);
+  EXPECT_FLOAT_EQ(wheel.motorTorque, 0.1f);
+  EXPECT_EQ(wheel.brakeTorque, 0);
+  EXPECT_NEAR(car.FindChild("WheelMeshRL")->transform.Position().y, wheel.radius, 0.02f);
+
+  // Rolling forward, the visual turns the other way round about its axle.
+  car.GetComponent<RigidBody>()->SetVelocity({0, 0, 5});
+  Run(0.05f);
+  ASSERT_GT(wheel.rpm(), 10);
+  const Object& visual = *car.FindChild("WheelMeshRL");
+  const Vec3 before = visual.transform.LocalRotation() * Vec3::Up();
+  Frames(1);
+  const Vec3 after = visual.transform.LocalRotation() * Vec3::Up();
+  const float expected = -world().DeltaTime() * wheel.rpm() / 60 * 360;
+  EXPECT_NEAR(std::atan2(Cross(before, after).x, Dot(before, after)) * kRad2Deg, expected, 1.5f);
 }
 
 // ---- carScript ----

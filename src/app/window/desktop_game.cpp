@@ -7,16 +7,23 @@
 
 #include <algorithm>
 #include <iostream>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/game_session.h"
+#include "app/session_recorder.h"
+#include "app/window/audio_mixer.h"
 #include "app/window/frame_capture.h"
+#include "app/window/gamepad.h"
 #include "app/window/gl_window.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/sdl_input.h"
 #include "app/window/ui_renderer.h"
 #include "platform/math/number_format.h"
+#include "platform/scenario/scenario_player.h"
+#include "platform/scenario/scenario_runner.h"
 
 namespace roam {
 
@@ -27,38 +34,108 @@ namespace {
 // The first frames a screenshot shows when no time is given: long enough for the world to
 // settle after its loading scene.
 constexpr double kScreenshotSeconds = 2.0;
+// A screenshot plays at this fixed delta, so it shows the same each time.
+constexpr float kScreenshotDt = 1.0f / 60;
+
+// Owns Dear ImGui for the window's life.
+struct ImGuiSession {
+  ImGuiSession(const GlWindow& window) {
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // write no layout file into the working folder
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+  }
+  ~ImGuiSession() {
+    ImGui_ImplOpenGL3_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+  }
+};
+
+// Counts frames over half a second at a time for the corner display.
+class FrameRate {
+ public:
+  void Add(float dt) {
+    time_ += dt;
+    ++frames_;
+    if (time_ >= 0.5) {
+      fps_ = static_cast<float>(frames_ / time_);
+      time_ = 0;
+      frames_ = 0;
+    }
+  }
+  float Fps() const { return fps_; }
+
+ private:
+  double time_ = 0;
+  int frames_ = 0;
+  float fps_ = 0;
+};
 
 }  // namespace
 
 int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log) {
+  std::optional<Scenario> script;
+  if (!options.scenario.empty()) {
+    std::string error;
+    script = Scenario::Load(options.scenario, error);
+    if (!script) {
+      std::cerr << error << '\n';
+      return ScenarioResult::BadFile;
+    }
+  }
   int width = std::max(320, settings.GetInt("window.width"));
   int height = std::max(240, settings.GetInt("window.height"));
-  const bool screenshot = !options.screenshot.empty();
-  GlWindow window("Roam", width, height, !screenshot);
+  if (script && script->screen) std::tie(width, height) = *script->screen;
+  GlWindow window("Roam", width, height, options.screenshot.empty());
   if (!window.Ok()) {
     std::cerr << window.Error() << "; try `roam play --headless`\n";
     return 2;
   }
+  ImGuiSession imgui(window);
+  log.Info(window.Description());
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGui::GetIO().IniFilename = nullptr;  // write no layout file into the working folder
-  ImGui::StyleColorsDark();
-  ImGui_ImplSDL2_InitForOpenGL(window.Window(), window.Context());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
-
-  Device device = options.device;
-  device.screenWidth = width;
-  device.screenHeight = height;
-  device.graphicsDeviceVersion = window.Description();
-  log.Info(device.graphicsDeviceVersion);
-
+  // The session: a scenario's world and steps, or the chosen world played by hand.
   std::string error;
-  const std::string worldName = WorldToPlay(options);
-  auto world = StartGame(worldName, options.storePath, settings, device, log, error);
-  if (!world) {
-    std::cerr << error << '\n';
-    return 2;
+  ScenarioResult result;
+  std::unique_ptr<World> world;
+  std::string worldName;
+  if (script) {
+    ScenarioRunOptions runOptions;
+    runOptions.settings = &settings;
+    runOptions.log = &log;
+    runOptions.storePath = options.storePath;
+    world = MakeScenarioWorld(*script, runOptions, result);
+    if (!world) {
+      std::cerr << result.error << '\n';
+      return result.code;
+    }
+    worldName = script->world;
+  } else {
+    Device device = options.device;
+    device.screenWidth = width;
+    device.screenHeight = height;
+    worldName = WorldToPlay(options);
+    world = StartGame(worldName, options.storePath, settings, device, log, error);
+    if (!world) {
+      std::cerr << error << '\n';
+      return 2;
+    }
+    script.emplace();
+    script->world = worldName;
+    script->startAtLoading = true;
+    script->until = std::numeric_limits<double>::infinity();
+  }
+  world->device().graphicsDeviceVersion = window.Description();
+  // Someone sits at this window, so the store page button really opens the browser.
+  world->application().SetAllowOpening(true);
+  ScenarioPlayer player(*script, *world, result);
+  std::optional<SessionRecorder> recorder;
+  if (!options.record.empty()) {
+    recorder.emplace(*world, worldName, script->startAtLoading, script->frameDt);
+    player.onApplied = [&](const Scenario::Step& step) { recorder->Applied(step, player.Now()); };
   }
   // Someone sits at this window, so the store page button really opens the browser.
   world->application().SetAllowOpening(true);
@@ -71,14 +148,28 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     return 2;
   }
   UiRenderer ui;
+  Gamepads gamepads;
+  AudioMixer mixer;
+  FrameRate rate;
+
+  const bool screenshot = !options.screenshot.empty();
+  // A scripted or pictured session keeps its own frame delta, so it plays the same each
+  // time; by hand, frames take the real time between them.
+  const bool fixedDelta = !options.scenario.empty() || screenshot;
+  if (screenshot && options.scenario.empty()) {
+    player.Apply(InputStep(Scenario::Action::FrameDt, kScreenshotDt));
+  }
+  const std::optional<double> endAt = options.seconds ? options.seconds
+                                      : screenshot    ? std::optional(kScreenshotSeconds)
+                                                      : std::nullopt;
+
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
-  const double screenshotAt = options.seconds.value_or(kScreenshotSeconds);
-  double fpsTime = 0;
-  int fpsFrames = 0;
-  float fps = 0;
+  int code = 0;
+  std::vector<Scenario::Step> steps;
   while (running) {
+    steps.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       ImGui_ImplSDL2_ProcessEvent(&event);
@@ -89,23 +180,22 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
         world->device().screenWidth = width;
         world->device().screenHeight = height;
       }
-      FeedEvent(event, world->input(), height, world->device().type == DeviceType::Handheld);
+      StepsOf(event, height, world->device().type == DeviceType::Handheld, steps);
+      gamepads.Handle(event, steps);
     }
     const Uint64 now = SDL_GetPerformanceCounter();
     // Real time between frames, held to a tenth of a second so a stall does not jump.
-    float dt = static_cast<float>((now - last) / frequency);
+    const float real = std::clamp(static_cast<float>((now - last) / frequency), 0.0001f, 0.1f);
     last = now;
-    if (screenshot) dt = 1.0f / 60;  // screenshots play the same each time
-    dt = std::clamp(dt, 0.0f, 0.1f);
-    fpsTime += dt;
-    ++fpsFrames;
-    if (fpsTime >= 0.5) {
-      fps = static_cast<float>(fpsFrames / fpsTime);
-      fpsTime = 0;
-      fpsFrames = 0;
-    }
+    if (!fixedDelta) steps.insert(steps.begin(), InputStep(Scenario::Action::FrameDt, real));
+    rate.Add(real);
 
-    world->Frame(dt, [&] {
+    if (!player.ApplyDue()) {
+      std::cerr << result.error << '\n';
+      return ScenarioResult::BadFile;
+    }
+    for (const Scenario::Step& step : steps) player.Apply(step);
+    world->Frame(player.FrameDt(), [&] {
       scene->Draw(*world, width, height);
       ImGui_ImplOpenGL3_NewFrame();
       ImGui_ImplSDL2_NewFrame();
@@ -113,31 +203,51 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
       ui.Draw(*world, width, height);
       ImGui::GetForegroundDrawList()->AddText(
           ImVec2(8, 6), IM_COL32(255, 255, 255, 160),
-          (world->ActiveSceneName() + "  " + FormatInt(static_cast<long long>(fps + 0.5f)) +
+          (world->ActiveSceneName() + "  " + FormatInt(static_cast<long long>(rate.Fps() + 0.5f)) +
            " fps  (close the window to quit)")
               .c_str());
       ImGui::Render();
       ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     });
-    // Game time, unless the game is paused: then the picture waits as long in real time.
+    player.FrameDone();
+    ++result.frames;
+    mixer.Update(*world);
+
+    // Game time, unless the game is paused: then the session ends a second later in real
+    // time.
     const Clock& clock = world->clock();
-    if (screenshot && std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= screenshotAt) {
+    const bool timeUp = endAt && std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= *endAt;
+    if (screenshot && timeUp) {
       if (!FrameCapture::Read(width, height).SavePng(options.screenshot)) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
         return 2;
       }
       std::cout << "saved " << options.screenshot << '\n';
-      running = false;
     }
+    if (timeUp || (!options.scenario.empty() && !endAt && player.Finished())) running = false;
     window.Swap();
     if (world->application().QuitRequested()) running = false;
   }
 
+  if (recorder) {
+    if (!recorder->Save(options.record, player.Now())) {
+      std::cerr << options.record << ": cannot write the recording\n";
+      return 2;
+    }
+    std::cout << "recorded " << result.frames << " frames to " << options.record << '\n';
+  }
+  if (!options.scenario.empty()) {
+    // The expectations due at the end, as a headless run checks them.
+    if (!player.ApplyDue()) {
+      std::cerr << result.error << '\n';
+      return ScenarioResult::BadFile;
+    }
+    result.code = result.failures.empty() ? ScenarioResult::Passed : ScenarioResult::Failed;
+    std::cout << ScenarioSummary(options.scenario, result);
+    code = result.code;
+  }
   world.reset();
-  ImGui_ImplOpenGL3_Shutdown();
-  ImGui_ImplSDL2_Shutdown();
-  ImGui::DestroyContext();
-  return 0;
+  return code;
 }
 
 }  // namespace roam

@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "platform/input/input.h"
-
 namespace roam {
 
 using namespace roam::platform;
@@ -66,58 +64,59 @@ std::string_view KeyNameOf(SDL_Keycode key) {
   }
 }
 
-void FeedEvent(const SDL_Event& event, Input& input, int screenHeight, bool mouseAsTouch) {
+Scenario::Step InputStep(Scenario::Action action, nlohmann::ordered_json body) {
+  Scenario::Step step;
+  step.action = action;
+  step.body = std::move(body);
+  return step;
+}
+
+void StepsOf(const SDL_Event& event, int screenHeight, bool mouseAsTouch,
+             std::vector<Scenario::Step>& out) {
+  using A = Scenario::Action;
   auto toGame = [screenHeight](int x, int y) {
-    return Vec2(static_cast<float>(x), static_cast<float>(screenHeight - y));
+    return nlohmann::ordered_json::array({x, screenHeight - y});
   };
-  constexpr int kMouseFinger = 0;
+  static constexpr int kMouseFinger = 0;
+  auto finger = [](nlohmann::ordered_json at) {
+    return nlohmann::ordered_json{{"finger", kMouseFinger}, {"at", std::move(at)}};
+  };
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (event.key.repeat) break;
       const std::string_view name = KeyNameOf(event.key.keysym.sym);
       if (name.empty()) break;
-      if (event.type == SDL_KEYDOWN) {
-        input.PressKey(name);
-      } else {
-        input.ReleaseKey(name);
-      }
+      out.push_back(
+          InputStep(event.type == SDL_KEYDOWN ? A::KeyDown : A::KeyUp, std::string(name)));
       break;
     }
     case SDL_MOUSEMOTION:
-      input.MovePointer(toGame(event.motion.x, event.motion.y));
-      input.AddMouseDelta(
-          Vec2(static_cast<float>(event.motion.xrel), static_cast<float>(-event.motion.yrel)));
+      out.push_back(InputStep(A::PointerMove, toGame(event.motion.x, event.motion.y)));
+      out.push_back(InputStep(A::MouseDelta, {event.motion.xrel, -event.motion.yrel}));
       if (mouseAsTouch && (event.motion.state & SDL_BUTTON_LMASK)) {
-        input.MoveTouch(kMouseFinger, toGame(event.motion.x, event.motion.y));
+        out.push_back(InputStep(A::TouchMove, finger(toGame(event.motion.x, event.motion.y))));
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
-                         : event.button.button == SDL_BUTTON_RIGHT  ? 1
-                         : event.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                                    : -1;
-      if (button < 0) break;
-      const Vec2 at = toGame(event.button.x, event.button.y);
-      input.MovePointer(at);
+      const char* button = event.button.button == SDL_BUTTON_LEFT     ? "Mouse0"
+                           : event.button.button == SDL_BUTTON_RIGHT  ? "Mouse1"
+                           : event.button.button == SDL_BUTTON_MIDDLE ? "Mouse2"
+                                                                      : nullptr;
+      if (!button) break;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
-      if (down) {
-        input.PressMouseButton(button);
-      } else {
-        input.ReleaseMouseButton(button);
-      }
-      if (mouseAsTouch && button == 0) {
-        if (down) {
-          input.BeginTouch(kMouseFinger, at);
-        } else {
-          input.EndTouch(kMouseFinger);
-        }
+      out.push_back(InputStep(A::PointerMove, toGame(event.button.x, event.button.y)));
+      out.push_back(InputStep(down ? A::ButtonDown : A::ButtonUp, button));
+      if (mouseAsTouch && event.button.button == SDL_BUTTON_LEFT) {
+        out.push_back(down ? InputStep(A::TouchDown, finger(toGame(event.button.x, event.button.y)))
+                           : InputStep(A::TouchUp, {{"finger", kMouseFinger}}));
       }
       break;
     }
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.ReleaseAll();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        out.push_back(InputStep(A::ReleaseAll, true));
       break;
     default:
       break;

@@ -96,6 +96,9 @@ void AudioSource::OnDisable() {
 }
 
 void AudioSource::Reflect(Reflector& reflector) {
+  reflector.Field("spatialBlend", spatialBlend);
+  reflector.Field("minDistance", minDistance);
+  reflector.Field("maxDistance", maxDistance);
   reflector.Field("clip", clip);
   reflector.Field("volume", volume);
   reflector.Field("pitch", pitch);

@@ -32,6 +32,12 @@ class AudioSource : public Component {
   bool loop = false;
   bool playOnAwake = true;  // plays `clip` when the component starts, and when re-enabled
   bool mute = false;
+  // 0 heard the same everywhere (music, the interface), 1 placed in the world: fainter with
+  // distance from the listener beyond minDistance (as minDistance / distance), silent past
+  // maxDistance, and to the side it is on.
+  float spatialBlend = 0;
+  float minDistance = 1;
+  float maxDistance = 500;
 
   // Starts `clip` from the beginning (restarts it when playing).
   void Play();

@@ -49,13 +49,16 @@ std::vector<Voice> AudioSystem::Voices() const {
     }
     const float gain = source->mute ? 0.0f : source->volume;
     const Vec3 position = source->transform().Position();
+    auto voice = [&](const std::string& clip, float time, float voiceGain, bool loop, float length,
+                     bool oneShot) {
+      voices.push_back({ref, clip, time, voiceGain, source->pitch, loop, cutoff, position, length,
+                        source->spatialBlend, source->minDistance, source->maxDistance, oneShot});
+    };
     if (source->IsPlaying()) {
-      voices.push_back(
-          {ref, source->clip, source->Time(), gain, source->pitch, source->loop, cutoff, position});
+      voice(source->clip, source->Time(), gain, source->loop, source->ClipLength(), false);
     }
     for (const auto& shot : source->OneShots()) {
-      voices.push_back({ref, shot.clip, shot.time, gain * shot.volumeScale, source->pitch, false,
-                        cutoff, position});
+      voice(shot.clip, shot.time, gain * shot.volumeScale, false, shot.length, true);
     }
   }
   return voices;

@@ -34,6 +34,11 @@ struct Voice {
   bool loop = false;
   float lowPassCutoff = 0;  // Hz; 0 = no filter
   Vec3 position;
+  float length = 1;  // of the clip, seconds
+  float spatialBlend = 0;
+  float minDistance = 1;
+  float maxDistance = 500;
+  bool oneShot = false;  // played over the source's own clip
 };
 
 // Advances every live audio source with the frame's scaled delta at the animation step

@@ -24,11 +24,25 @@ RigidBody* BodyComponent(const ColliderRecord* record) {
   return record->body ? record->body->rb : nullptr;
 }
 
+// A side that nothing moves: a collider without a body, or one on a sleeping body.
+bool AtRest(const ColliderRecord* record) {
+  const BodyRecord* body = record->body;
+  return !body || (!body->kinematic && body->body && !body->body->isActive());
+}
+
+// A pair both of whose sides rest holds as it was: it is neither scanned nor reported
+// until one side wakes (as in common engines, resting contacts send no Stay).
+bool Resting(const PairState& pair) {
+  return AtRest(pair.a) && AtRest(pair.b);
+}
+
 }  // namespace
 
 void PhysicsScene::ScanManifolds() {
   ++substepCount_;
-  for (auto& [key, pair] : pairs_) pair.inManifold = false;
+  for (auto& [key, pair] : pairs_) {
+    if (!Resting(pair)) pair.inManifold = false;
+  }
   const int manifolds = dispatcher_->getNumManifolds();
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
@@ -36,6 +50,7 @@ void PhysicsScene::ScanManifolds() {
     if (points == 0) continue;
     const btCollisionObject* o0 = manifold->getBody0();
     const btCollisionObject* o1 = manifold->getBody1();
+    if (!o0->isActive() && !o1->isActive()) continue;  // at rest on both sides
     PairState* last = nullptr;
     std::pair<std::uint64_t, std::uint64_t> lastKey{0, 0};
     for (int p = 0; p < points; ++p) {
@@ -78,6 +93,7 @@ void PhysicsScene::ScanManifolds() {
     }
   }
   for (auto& [key, pair] : pairs_) {
+    if (Resting(pair)) continue;
     const bool touchingNow =
         pair.inManifold && pair.seenInSubstep == substepCount_ && !pair.scratch.empty();
     const btVector3 relative = PreVelocity(pair.a) - PreVelocity(pair.b);
@@ -102,6 +118,10 @@ void PhysicsScene::ScanManifolds() {
 void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     PairState& pair = it->second;
+    if (Resting(pair)) {
+      ++it;
+      continue;
+    }
     ContactEvent event;
     event.a = pair.a->collider;
     event.b = pair.b->collider;

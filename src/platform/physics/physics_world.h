@@ -49,6 +49,10 @@ struct RaycastHit {
 // no substep is shorter than MaxSubstepLength. Bodies with `continuousCollision` are also
 // stopped where they first touch something within a substep.
 //
+// Contacts and trigger overlaps between sides that all rest (sleeping bodies, colliders
+// without a body) report no Stay, as in common engines: they hold as they were, without
+// End or Leave, until one side wakes.
+//
 // The same world and inputs give the same result on the same build.
 //
 // Queries see the colliders as placed at the last physics step, plus colliders added

@@ -26,6 +26,13 @@ constexpr ActionName kActions[] = {
     {"button_up", Scenario::Action::ButtonUp},
     {"axis", Scenario::Action::Axis},
     {"pointer_down", Scenario::Action::PointerDown},
+    {"pointer_move", Scenario::Action::PointerMove},
+    {"mouse_delta", Scenario::Action::MouseDelta},
+    {"touch_down", Scenario::Action::TouchDown},
+    {"touch_move", Scenario::Action::TouchMove},
+    {"touch_up", Scenario::Action::TouchUp},
+    {"release_all", Scenario::Action::ReleaseAll},
+    {"frame_dt", Scenario::Action::FrameDt},
     {"call", Scenario::Action::Call},
     {"set", Scenario::Action::Set},
     {"expect", Scenario::Action::Expect},
@@ -152,12 +159,30 @@ class Checker {
             return Fail(p + "/" + JsonLines::Escape(name),
                         "unknown axis " + JsonLines::Quote(name));
           }
-          if (!value.is_number())
-            return Fail(p + "/" + JsonLines::Escape(name), "an axis value is a number");
+          if (!value.is_number() && !value.is_null()) {
+            return Fail(p + "/" + JsonLines::Escape(name),
+                        "an axis value is a number (or null: back to the keys)");
+          }
         }
         return true;
       case Scenario::Action::PointerDown:
-        if (!IsVec(b, 2)) return Fail(p, "pointer_down takes [x, y] in screen pixels");
+      case Scenario::Action::PointerMove:
+        if (!IsVec(b, 2)) return Fail(p, "the pointer goes to [x, y] in screen pixels");
+        return true;
+      case Scenario::Action::MouseDelta:
+        if (!IsVec(b, 2)) return Fail(p, "mouse_delta takes [dx, dy] in pixels");
+        return true;
+      case Scenario::Action::TouchDown:
+      case Scenario::Action::TouchMove:
+      case Scenario::Action::TouchUp:
+        return Touch(p, b, step.action != Scenario::Action::TouchUp);
+      case Scenario::Action::ReleaseAll:
+        if (b != true) return Fail(p, "release_all takes true");
+        return true;
+      case Scenario::Action::FrameDt:
+        if (!Seconds(b, kMinFrameDt, kMaxFrameDt)) {
+          return Fail(p, "frame_dt is the frame delta from here on, 0.0001 to 1 s");
+        }
         return true;
       case Scenario::Action::Call:
         if (!b.is_string()) return Fail(p, "call takes \"OBJECT/Component.Operation\"");
@@ -182,6 +207,16 @@ class Checker {
         return true;
       case Scenario::Action::Place:
         return Place(p, b);
+    }
+    return true;
+  }
+
+  bool Touch(const std::string& p, const json& b, bool needsPlace) {
+    if (!b.is_object() || !b.contains("finger") || !b["finger"].is_number_integer()) {
+      return Fail(p, "a touch needs \"finger\": its number");
+    }
+    if (needsPlace && (!b.contains("at") || !IsVec(b["at"], 2))) {
+      return Fail(p, "a touch needs \"at\": [x, y] in screen pixels");
     }
     return true;
   }
@@ -234,6 +269,13 @@ class Checker {
 };
 
 }  // namespace
+
+std::string_view Scenario::ActionName(Action action) {
+  for (const auto& known : kActions) {
+    if (known.action == action) return known.key;
+  }
+  return "";
+}
 
 std::string Scenario::Where(const std::string& pointer) const {
   return file + ":" + std::to_string(lines ? lines->LineOf(pointer) : 1);

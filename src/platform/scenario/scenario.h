@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/device.h"
@@ -22,6 +23,13 @@ struct Scenario {
     ButtonUp,
     Axis,
     PointerDown,
+    PointerMove,
+    MouseDelta,
+    TouchDown,
+    TouchMove,
+    TouchUp,
+    ReleaseAll,
+    FrameDt,
     Call,
     Set,
     Expect
@@ -45,6 +53,9 @@ struct Scenario {
   std::vector<Step> steps;         // in order of `at`, file order among equals
   std::vector<std::string> trace;  // paths written every frame with --trace
   std::optional<JsonLines> lines;
+
+  // The action's name as files write it ("key_down", "frame_dt", ...).
+  static std::string_view ActionName(Action action);
 
   // "file:line: reason" for a place in the file.
   std::string Where(const std::string& pointer) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@ namespace roam::platform {
 
 class Log;
 class Settings;
+class World;
 
 struct ScenarioRunOptions {
   std::string storePath = ":memory:";
@@ -26,6 +28,14 @@ struct ScenarioResult {
   int expectationsChecked = 0;
   int frames = 0;
 };
+
+// Builds the scenario's world as it asks (device, screen, store, seed, where it starts).
+// Null, with result.code BadFile and result.error, when it cannot.
+std::unique_ptr<World> MakeScenarioWorld(const Scenario& scenario,
+                                         const ScenarioRunOptions& options, ScenarioResult& result);
+
+// "FAILED ..." for each failure, then "FILE: N of M expectations held over F frames".
+std::string ScenarioSummary(const std::string& file, const ScenarioResult& result);
 
 // Runs a scenario headless: builds its world, applies each step at its time (unscaled
 // seconds since the start) and checks the expectations.

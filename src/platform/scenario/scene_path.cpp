@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/physics/rigid_body.h"
+#include "platform/scenario/state_checksum.h"
 #include "platform/scene/world.h"
 
 namespace roam::platform {
@@ -26,6 +27,10 @@ bool ReadVec3(const Value& value, Vec3& out, std::string& error) {
 bool ScenePath::Parse(std::string_view text, ScenePath& out, std::string& error) {
   out = ScenePath();
   out.text_ = std::string(text);
+  if (text == "state:checksum") {
+    out.kind_ = Kind::StateChecksum;
+    return true;
+  }
   if (text.starts_with("store:")) {
     out.kind_ = Kind::StoreKey;
     out.member_ = std::string(text.substr(6));
@@ -54,7 +59,7 @@ bool ScenePath::Parse(std::string_view text, ScenePath& out, std::string& error)
     if (std::find(kAttributes.begin(), kAttributes.end(), attribute) == kAttributes.end()) {
       error =
           "expected OBJECT/Component.Field, OBJECT.position, .euler, .velocity, .active, "
-          ".layer or store:KEY";
+          ".layer, store:KEY or state:checksum";
       return false;
     }
     out.kind_ = Kind::ObjectAttribute;
@@ -125,6 +130,10 @@ const Property* ScenePath::Field(const Reflector& members, std::string& error) c
 }
 
 bool ScenePath::Read(World& world, Value& out, std::string& error) const {
+  if (kind_ == Kind::StateChecksum) {
+    out = StateChecksumText(world);
+    return true;
+  }
   if (kind_ == Kind::StoreKey) {
     // Each key reads in the kind it was written; an absent key reads as the integer 0.
     const Store& store = world.store();
@@ -160,6 +169,10 @@ bool ScenePath::Read(World& world, Value& out, std::string& error) const {
 }
 
 bool ScenePath::Write(World& world, const Value& value, std::string& error) const {
+  if (kind_ == Kind::StateChecksum) {
+    error = "state:checksum is read only";
+    return false;
+  }
   if (kind_ == Kind::StoreKey) {
     if (const auto* i = std::get_if<int>(&value)) {
       world.store().SetInt(member_, *i);

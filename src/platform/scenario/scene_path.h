@@ -14,11 +14,13 @@ class World;
 //   OBJECT/Component.Field     a reflected field (or operation) of a component
 //   OBJECT.position|euler|velocity|active|layer   the object itself (velocity: its body)
 //   store:KEY                  a store key (0 when absent)
+//   state:checksum             the replay fingerprint of every body pose and the store
+//                              (read only; see state_checksum.h)
 // OBJECT is an object name, optionally followed by a child path ("Car/Body"), or "#tag":
 // the first object with that tag that carries the named component.
 class ScenePath {
  public:
-  enum class Kind { ComponentMember, ObjectAttribute, StoreKey };
+  enum class Kind { ComponentMember, ObjectAttribute, StoreKey, StateChecksum };
 
   // Splits the text; false with a reason when it cannot be a path at all.
   static bool Parse(std::string_view text, ScenePath& out, std::string& error);

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -528,6 +529,14 @@ float Store::GetFloat(const std::string& key) const {
   if (found == values_.end()) return 0.0f;
   const Value& value = found->second;
   return value.isFloat ? value.floatValue : static_cast<float>(value.intValue);
+}
+
+std::vector<std::string> Store::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(values_.size());
+  for (const auto& [key, value] : values_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  return keys;
 }
 
 bool Store::HoldsFloat(const std::string& key) const {

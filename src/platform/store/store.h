@@ -72,6 +72,8 @@ class Store {
   bool ReadOnly() const { return readOnly_; }
 
   std::size_t Size() const { return values_.size(); }  // number of keys
+  // Every key, in text order.
+  std::vector<std::string> Keys() const;
   const std::string& Path() const { return path_; }
 
  private:

@@ -74,6 +74,27 @@ TEST(PhysicsContactTest, RestingContactStaysAndEndsWhenLifted) {
   EXPECT_EQ(groundLog.ends, 1);
 }
 
+// Contacts of a sleeping body hold quietly: no Stay while it sleeps, no End either, and
+// Stay again once something wakes it.
+TEST(PhysicsContactTest, ASleepingBodysContactsHoldWithoutStayUntilItWakes) {
+  PhysicsFixture f;
+  auto& groundLog = f.Ground().AddComponent<ContactLog>();
+  RigidBody& box = f.DynamicBox("Box", Vec3(0, 0.5f, 0));
+  auto& boxLog = box.object().AddComponent<ContactLog>();
+  f.Run(5);
+  ASSERT_TRUE(box.IsSleeping());
+  const int stays = groundLog.stays;
+  f.Run(1);
+  EXPECT_EQ(groundLog.stays, stays);
+  EXPECT_EQ(boxLog.stays, stays);
+  EXPECT_EQ(groundLog.ends + boxLog.ends, 0);
+  box.WakeUp();
+  f.world.Frame(0.02f);
+  EXPECT_EQ(groundLog.stays, stays + 1);
+  EXPECT_EQ(groundLog.begins, 1);
+  EXPECT_EQ(groundLog.ends, 0);
+}
+
 TEST(PhysicsContactTest, ChildCollidersMovingWithinTheBodyKeepTheirContact) {
   PhysicsFixture f;
   auto& groundLog = f.Ground().AddComponent<ContactLog>();

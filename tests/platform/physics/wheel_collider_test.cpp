@@ -86,6 +86,36 @@ TEST(PhysicsWheelTest, FourWheelBodyRestsLevelOnItsSuspension) {
   EXPECT_NEAR(position.y, car.body->transform().Position().y - 0.3f, 1e-3f);
 }
 
+// A parked car goes to sleep, also when its body's collider sits on a child object turned
+// a little within the car (as a vehicle's model often is), and wakes when driven.
+TEST(PhysicsWheelTest, AParkedCarSleepsWithItsColliderOnAChildObject) {
+  for (const bool onChild : {false, true}) {
+    SCOPED_TRACE(onChild ? "collider on a child" : "collider on the body");
+    PhysicsFixture f;
+    f.Ground();
+    Car car = BuildCar(f, Vec3(0, 1.2f, 0));
+    for (WheelCollider* w : car.wheels) w->brakeTorque = 500;
+    if (onChild) {
+      Object& root = car.body->object();
+      root.GetComponent<BoxCollider>()->SetEnabled(false);
+      Object& shell = f.world.CreateObject("Shell", &root);
+      shell.transform.SetLocalPosition(Vec3(0, 0.1f, 0.05f));
+      shell.transform.SetLocalEulerAngles(Vec3(0.3f, 0.7f, 0));
+      shell.AddComponent<BoxCollider>().size = Vec3(1.8f, 0.5f, 4);
+    }
+    f.Run(10);
+    EXPECT_TRUE(car.body->IsSleeping());
+    const Vec3 parked = car.body->transform().Position();
+    f.Run(1);
+    EXPECT_TRUE(car.body->IsSleeping());
+    EXPECT_EQ(car.body->transform().Position(), parked);
+    car.Torque(400);
+    f.Run(1);
+    EXPECT_FALSE(car.body->IsSleeping());
+    EXPECT_GT(car.ForwardSpeed(), 0.5f);
+  }
+}
+
 TEST(PhysicsWheelTest, CarRestsOnItsWheelsOnOneHugeGroundBox) {
   PhysicsFixture f;
   f.Ground(0, Vec3(2000, 2, 2000));

@@ -7,12 +7,19 @@
 
 #include "characters/character.h"
 #include "demo_world_fixture.h"
+#include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/controllers/arcade_vehicle_controller.h"
+#include "platform/controllers/car_physics_controller.h"
+#include "platform/controllers/helicopter_controller.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "vehicles/car_controller.h"
+#include "vehicles/custom_car.h"
+#include "vehicles/floater.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_terrain.h"
@@ -203,20 +210,73 @@ TEST_F(DemoWorld, ThePlayerStartsAtItsMarkWithTheMainCameraLookingNorthPastIt) {
   EXPECT_EQ(world->CountWithTag("GameController"), 1);
 }
 
-TEST_F(DemoWorld, APlayerTwoMetresTwentyLeftOfEachVehicleStandsInItsEntryVolume) {
+TEST_F(DemoWorld, EachVehicleIsOfItsKindParkedOnItsGroundWithItsEntryVolumeReachingTheLeft) {
+  enum class Parking { Road, Runway, Pad, Sea };
+  struct Case {
+    const char* name;
+    bool (*isKind)(const Object&);
+    Parking on;
+  };
+  const Case cases[] = {
+      {"DemoCar", [](const Object& o) { return o.GetComponent<CarPhysicsController>() != nullptr; },
+       Parking::Road},
+      {"DemoArcadeCar",
+       [](const Object& o) { return o.GetComponent<ArcadeVehicleController>() != nullptr; },
+       Parking::Pad},
+      {"DemoCustomCar", [](const Object& o) { return o.GetComponent<CustomCar>() != nullptr; },
+       Parking::Pad},
+      {"DemoCarController",
+       [](const Object& o) { return o.GetComponent<CarController>() != nullptr; }, Parking::Pad},
+      {"DemoPlane",
+       [](const Object& o) {
+         return o.GetComponent<AeroplaneUserControl4Axis>() && !o.GetComponent<Floater>();
+       },
+       Parking::Runway},
+      {"DemoHeli",
+       [](const Object& o) { return o.GetComponent<HelicopterController>() != nullptr; },
+       Parking::Pad},
+      {"DemoBoat",
+       [](const Object& o) {
+         return o.GetComponent<Floater>() && !o.GetComponent<Floater>()->IsPlane;
+       },
+       Parking::Sea},
+      {"DemoSeaplane",
+       [](const Object& o) {
+         return o.GetComponent<Floater>() && o.GetComponent<Floater>()->IsPlane;
+       },
+       Parking::Sea},
+  };
   Run(1);
   Object* player = world->FindWithTag("Player");
   ASSERT_TRUE(player);
   auto* walker = player->GetComponent<Character>();
   ASSERT_TRUE(walker);
-  for (const char* name : {"DemoCar", "DemoArcadeCar", "DemoCustomCar", "DemoCarController",
-                           "DemoPlane", "DemoHeli", "DemoBoat", "DemoSeaplane"}) {
-    Object& vehicle = Landmark(name);
-    EXPECT_TRUE(vehicle.GetComponent<VehicleManagerOld>()) << name;
+  for (const Case& c : cases) {
+    Object& vehicle = Landmark(c.name);
+    EXPECT_TRUE(vehicle.GetComponent<VehicleManagerOld>()) << c.name;
+    EXPECT_TRUE(c.isKind(vehicle)) << c.name << " is not of its kind";
+    EXPECT_EQ(vehicle.Layer(), 10) << c.name << " is not parked";
+    const Vec3 at = vehicle.transform.Position();
+    const RaycastHit below = Ground(*world, at.x, at.z);
+    switch (c.on) {
+      case Parking::Road:
+        EXPECT_EQ(below.object->name, "MainRoad") << c.name;
+        break;
+      case Parking::Runway:
+        EXPECT_EQ(below.object->name, "Runway") << c.name;
+        break;
+      case Parking::Pad:
+        EXPECT_EQ(below.collider->MaterialName(), "Concrete (Instance)") << c.name;
+        break;
+      case Parking::Sea:
+        EXPECT_LT(below.point.y, -3) << c.name << " is not on open water";
+        EXPECT_TRUE(InWater(*world, Vec3(at.x, -0.2f, at.z))) << c.name;
+        break;
+    }
     const Vec3 left = vehicle.transform.TransformPoint(Vec3(-2.2f, 0, 0));
-    player->transform.SetPosition(Vec3(left.x, vehicle.transform.Position().y, left.z));
+    player->transform.SetPosition(Vec3(left.x, at.y, left.z));
     Run(0.1f);
-    EXPECT_EQ(walker->TempVeh.Get(), &vehicle) << name;
+    EXPECT_EQ(walker->TempVeh.Get(), &vehicle) << "2.2 m left of " << c.name;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,6 +48,9 @@ inline btTransform ToBt(Vec3 p, Quat q) {
 inline btTransform Translation(const btVector3& v) {
   return btTransform(btQuaternion::getIdentity(), v);
 }
+inline Vec3 Abs(Vec3 v) {
+  return Vec3(std::fabs(v.x), std::fabs(v.y), std::fabs(v.z));
+}
 
 // What a Bullet collision object stands for (its user index says which pointer is set).
 enum class ObjectKind { Body = 1, Collider = 2 };
@@ -57,6 +61,7 @@ struct ColliderRecord {
   Collider* collider = nullptr;
   WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
   std::uint64_t id = 0;
+  std::size_t slot = 0;  // in the scene's list, so removal needs no search
 
   // What is built now.
   bool built = false;
@@ -85,12 +90,40 @@ struct ColliderRecord {
   Vec3 lastPosition;  // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
-  bool warnedUnreported = false;  // told once that its trigger overlaps go unreported
+  bool warnedUnreported = false;
+
+  // The rigid body this collider belongs to, kept until the hierarchy above it or the set
+  // of bodies changes (searching every step cost more than the rest of the sync).
+  RigidBody* attached = nullptr;
+  std::uint64_t linkedHierarchy = 0;
+  std::uint64_t linkedBodies = 0;
+  // The transform's change counter and centre when the pose was last taken.
+  std::uint64_t poseVersion = 0;
+  Vec3 center;  // told once that its trigger overlaps go unreported
+};
+
+// What a body's mass properties are computed from, besides its colliders.
+struct MassInputs {
+  float mass = 0;
+  bool customCenterOfMass = false;
+  Vec3 centerOfMass;
+  bool customInertia = false;
+  Vec3 inertia;
+  Vec3 scale;
+  bool operator==(const MassInputs&) const = default;
+};
+
+struct MassProperties {
+  Vec3 com;  // in the object frame (world units, object axes)
+  Vec3 inertia;
+  float mass = 1;
+  float totalVolume = 0;
 };
 
 struct BodyRecord {
   RigidBody* rb = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> emptyShape;
@@ -112,6 +145,7 @@ struct BodyRecord {
   Vec3 com;  // centre of mass in the object frame (world units, object axes)
   Vec3 inertia{1, 1, 1};
   float totalVolume = 0;
+  MassInputs massInputs;  // as the applied mass properties were computed from
 
   // The object's world pose as last written or read.
   Vec3 lastPosition;
@@ -139,6 +173,7 @@ struct BodyRecord {
 struct JointRecord {
   CharacterJoint* joint = nullptr;
   std::uint64_t id = 0;
+  std::size_t slot = 0;
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   BodyRecord* bodyA = nullptr;
   BodyRecord* bodyB = nullptr;
@@ -222,7 +257,8 @@ class PhysicsScene {
                                        QueryTriggers triggers);
   void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
                               std::uint32_t mask) const;
-  // Makes sure colliders added since the last step are in the simulation.
+  // Makes sure colliders added since the last step are in the simulation (defined with
+  // the records in physics_scene.cpp, so queries and the step do not depend on each other).
   void PrepareQuery();
   // The closest solid (or trigger) hit between two points, leaving out one body's colliders.
   bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
@@ -235,7 +271,10 @@ class PhysicsScene {
   static ColliderRecord* RecordOf(const Collider& collider);
   static BodyRecord* RecordOf(const RigidBody& body);
   static JointRecord* RecordOf(const CharacterJoint& joint);
-  void ComputeMassProperties(BodyRecord& record);
+  // From the body's fields and colliders; also refreshes the automatic centre and tensor
+  // the RigidBody reports. Applying them is left to the caller.
+  MassProperties ComputeMassProperties(BodyRecord& record);
+  static MassInputs MassInputsOf(const RigidBody& body);
 
   World& world() const { return *world_; }
   btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
@@ -248,17 +287,25 @@ class PhysicsScene {
  private:
   friend class OverlapFilter;
 
-  // physics_scene.cpp: keeping Bullet in step with the scene.
+  // physics_scene.cpp: the Bullet world and the records.
   // (Re)creates the Bullet world: dispatcher, broad phase, solver, dynamics world.
   void CreateSimulation();
   // After an unload: a simulation left empty starts over as a fresh one would, so a
   // restarted scene replays like the first run.
   void ResetAfterUnload();
-  void Sync();
+  void Compact();
+  void RefreshProxy(btCollisionObject& object);
+
+  // physics_colliders.cpp
   void SyncCollider(ColliderRecord& record);
+  // The collider's body, searched again only when the hierarchy or the bodies changed.
+  RigidBody* LinkedBody(ColliderRecord& record, const ShapeDesc& desc);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
+
+  // physics_bodies.cpp
+  void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
   void CreateBody(BodyRecord& record);
   void PlaceNewBody(BodyRecord& record);
   void SyncBody(BodyRecord& record);
@@ -267,17 +314,23 @@ class PhysicsScene {
   void AddBodyToWorld(BodyRecord& record);
   void RemoveBodyFromWorld(BodyRecord& record);
   void ApplyPendingForces(BodyRecord& record);
+  void WakeInBox(const btVector3& min, const btVector3& max);
+  btTransform BodyObjectTransform(const BodyRecord& record) const;
+  void UpdateFollowers(BodyRecord& record);
+
+  // physics_joints.cpp
   void SyncJoints();
   void ReleaseJoint(JointRecord& record);
+  void ProjectJoints();
+
+  // physics_step.cpp
+  void Sync();
   int SubstepCount(float dt) const;
   void Substep(float h, int index, int count);
   void WriteBack();
-  void ProjectJoints();
+
+  // physics_queries.cpp
   void ClampFastMotion(BodyRecord& record);
-  void WakeInBox(const btVector3& min, const btVector3& max);
-  void RefreshProxy(btCollisionObject& object);
-  btTransform BodyObjectTransform(const BodyRecord& record) const;
-  void UpdateFollowers(BodyRecord& record);
 
   // physics_wheels.cpp
   void UpdateSprungMasses(BodyRecord& record);
@@ -304,6 +357,7 @@ class PhysicsScene {
   std::unique_ptr<OverlapFilter> filter_;
 
   std::uint64_t nextId_ = 1;
+  std::uint64_t bodiesGeneration_ = 1;  // rises whenever a body joins or leaves
   // Records in creation order (by id); entries are null once removed, compacted per step.
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "combat/canon.h"
+#include "combat/health.h"
+#include "combat/shoot_me.h"
+#include "combat/suicide.h"
+#include "combat_fixture.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/ui/slider.h"
+
+namespace roam::testing {
+namespace {
+
+using namespace roam::platform;
+
+class PropsWorld : public CombatWorld {};
+
+TEST_F(PropsWorld, AnEmptiedTargetShowsItsWreckAboveItAndHidesItWhenRestored) {
+  Object& bomb = BuildBomb(world, "Bomb");
+  bomb.transform.SetPosition(Vec3(10, 0, 10));
+  Health& health = *bomb.GetComponent<Health>();
+  Run(0.1f);
+  Object& wreck = *health.DeadObjs;
+  EXPECT_FALSE(wreck.ActiveSelf());
+  health.TheHealth = 25;
+  Run(0.05f);
+  EXPECT_FLOAT_EQ(health.HealthSlider->Value(), 0.25f);
+  health.TheHealth = 0;
+  Run(0.05f);
+  EXPECT_TRUE(wreck.ActiveSelf());
+  EXPECT_EQ(wreck.transform.Parent(), nullptr);
+  EXPECT_EQ(wreck.transform.Position(), Vec3(10, 5, 10));
+  health.TheHealth = 100;
+  Run(0.05f);
+  EXPECT_FALSE(wreck.ActiveSelf());
+}
+
+// Within reach a live target is handed to an idle companion; a pedestrian that falls
+// into a ragdoll is released in that frame; a busy companion is not retargeted.
+TEST_F(PropsWorld, ShootMeHandsTheCompanionLiveTargetsNearThePlayer) {
+  NPC& companion = AddNPC(Vec3(-5, 1, 0));
+  player->TheCompanion = &companion;
+  NPC& walker = AddNPC(Vec3(6, 1, 0));
+  walker.object().AddComponent<ShootMe>();
+  Object& bomb = BuildBomb(world, "Bomb");
+  bomb.transform.SetPosition(Vec3(0, 0, 8));
+  bomb.AddComponent<ShootMe>();
+  Run(0.1f);
+  EXPECT_EQ(companion.ShootTarget.Get(), &walker.object());
+  walker.IsRagdoll = true;
+  world.Frame(kDt);
+  EXPECT_EQ(companion.ShootTarget.Get(), &bomb);
+  bomb.GetComponent<Health>()->TheHealth = 0;
+  world.Frame(kDt);
+  EXPECT_FALSE(companion.ShootTarget);
+  playerObject->transform.SetPosition(Vec3(0, 1, -30));
+  Run(0.1f);
+  EXPECT_FALSE(companion.ShootTarget);
+}
+
+TEST_F(PropsWorld, SuicideRemovesItsObjectAfterItsTime) {
+  Object& spark = world.CreateObject("Spark");
+  spark.AddComponent<Suicide>().DeathTime = 0.5f;
+  Ref<Object> handle = &spark;
+  Run(0.4f);
+  EXPECT_TRUE(handle);
+  Run(0.2f);
+  EXPECT_FALSE(handle);
+}
+
+// One shot a second, each pushed the same however long its frame took.
+TEST_F(PropsWorld, TheCannonFiresOnItsRhythmWithTheSamePushInLongFrames) {
+  Object& post = BuildCanon(world, "Canon");
+  post.transform.SetPosition(Vec3(0, 0, 50));
+  auto speeds = [&] {
+    std::vector<float> result;
+    for (Object* o : world.Objects()) {
+      if (o->name == "CanonBall") result.push_back(o->GetComponent<RigidBody>()->Velocity().z);
+    }
+    return result;
+  };
+  world.Frame(kDt);
+  world.Frame(kDt);
+  ASSERT_EQ(speeds().size(), 1u);
+  const float shortFrame = speeds()[0];
+  EXPECT_GT(shortFrame, 5);
+  Run(0.92f);
+  EXPECT_EQ(speeds().size(), 1u);
+  world.Frame(0.1f);  // a long frame fires the next shot
+  world.Frame(kDt);
+  const std::vector<float> after = speeds();
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NEAR(after[1], shortFrame, 0.5f);
+}
+
+}  // namespace
+}  // namespace roam::testing

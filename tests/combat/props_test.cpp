@@ -2,6 +2,7 @@
 
 #include "combat/canon.h"
 #include "combat/health.h"
+#include "combat/proto_vehicle_spawner.h"
 #include "combat/shoot_me.h"
 #include "combat/suicide.h"
 #include "combat_fixture.h"
@@ -91,6 +92,32 @@ TEST_F(PropsWorld, TheCannonFiresOnItsRhythmWithTheSamePushInLongFrames) {
   const std::vector<float> after = speeds();
   ASSERT_EQ(after.size(), 2u);
   EXPECT_NEAR(after[1], shortFrame, 0.5f);
+}
+
+// No limit and no distance test: a copy at the spawner's place every four seconds.
+TEST_F(PropsWorld, TheProtoSpawnerMakesACopyAtItsPlaceEverySpawnRate) {
+  Object& spawner = world.CreateObject("Spawner");
+  spawner.transform.SetPositionAndRotation(Vec3(500, 3, 500), Quat::Euler(0, 90, 0));
+  spawner.AddComponent<ProtoVehicleSpawner>().TheVeh = [](World& w) -> Object& {
+    return w.CreateObject("Copy");
+  };
+  auto copies = [&] {
+    std::vector<Object*> found;
+    for (Object* o : world.Objects()) {
+      if (o->name == "Copy") found.push_back(o);
+    }
+    return found;
+  };
+  world.Frame(kDt);
+  ASSERT_EQ(copies().size(), 1u);
+  EXPECT_EQ(copies()[0]->transform.Position(), Vec3(500, 3, 500));
+  EXPECT_NEAR(copies()[0]->transform.EulerAngles().y, 90, 0.01f);
+  Run(3.9f);
+  EXPECT_EQ(copies().size(), 1u);
+  Run(0.2f);
+  EXPECT_EQ(copies().size(), 2u);
+  Run(8);
+  EXPECT_EQ(copies().size(), 4u);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "characters/ray_cast.h"
 #include "characters/raycast_major.h"
 #include "characters/the_cam.h"
-#include "combat/gun_manager.h"
+#include "combat/combat_prefabs.h"
 #include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/controllers/car_camera_rig.h"
@@ -89,7 +89,7 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   // Slot 0 is the bare hand; the guns sit in the right hand, hidden until chosen.
   for (const char* slot : {"Unarmed", "Pistol", "Rifle"}) {
     Object& gun = Child(world, *humanoid.rightHand, slot, Vec3(0.08f, 0, 0.05f));
-    if (!model.Guns.empty()) gun.AddComponent<GunManager>();
+    if (!model.Guns.empty()) EquipGun(world, gun, static_cast<int>(model.Guns.size()));
     gun.SetActive(model.Guns.empty());
     model.Guns.push_back(&gun);
   }

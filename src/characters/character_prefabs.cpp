@@ -7,6 +7,7 @@
 #include "characters/character_animator_controller.h"
 #include "characters/follow_target_camera.h"
 #include "characters/humanoid_body.h"
+#include "characters/ik_control.h"
 #include "characters/model.h"
 #include "characters/model_npc.h"
 #include "characters/npc.h"
@@ -94,6 +95,11 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
     model.Guns.push_back(&gun);
   }
   if constexpr (std::is_same_v<ModelComponent, ModelNPC>) model.Spine = humanoid.spine;
+  // One limb each: hands and feet onto a vehicle's points, or onto the gun's grips.
+  for (bool IKControl::*limb : {&IKControl::IsLeftHand, &IKControl::IsRightHand,
+                                &IKControl::IsRightLeg, &IKControl::IsLeftLeg}) {
+    humanoid.model->AddComponent<IKControl>().*limb = true;
+  }
   return root;
 }
 

@@ -224,8 +224,12 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
-  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottom, Vec2(150, 70), Vec2(-90, 160));
-  m.DiseEngagePart = &ui.Widget(trailer, "DiseEngagePart", kBottom, Vec2(150, 70), Vec2(90, 160));
+  m.EngagePart =
+      &ui.Tap(trailer, "EngagePart", "Hitch", "GameManager.EngageTrailer", kBottom, Vec2(-90, 160))
+           .object();
+  m.DiseEngagePart = &ui.Tap(trailer, "DiseEngagePart", "Unhitch", "GameManager.DisEngageTrailer",
+                             kBottom, Vec2(90, 160))
+                          .object();
 
   Slider& engine =
       ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 250), -1, 1, false);

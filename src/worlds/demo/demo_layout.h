@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/math/vec3.h"
 
 // Where things stand on the demo island. Every area of the world builds from these, and
@@ -67,6 +69,18 @@ inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
 inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
 inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+
+// Cargo trailers wait at their first pick-up points (the ground under their hitches),
+// facing north: the lumber trailer west of the main road north of the start, the petrol
+// trailer south of the helipad. A car backs onto a hitch from the north.
+inline constexpr Vec3 kDemoTrailer{-30, kGroundHeight, -160};
+inline constexpr Vec3 kDemoPetrolTrailer{85, kGroundHeight, -185};
+// The repair shops' places (on the ground), where petrol is delivered.
+inline constexpr std::array<Vec3, 3> kRepairShops{{
+    {75, kGroundHeight, -40},     // between the east road and the runway
+    {-140, kGroundHeight, -220},  // inside the ring's south-west corner
+    {-60, kGroundHeight, 185},    // north of the north road
+}};
 
 // The beach starts at the east edge of the flat land; the sea at x = 240.
 inline constexpr float kBeachWidth = 60;

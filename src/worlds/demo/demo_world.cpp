@@ -6,6 +6,7 @@
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
@@ -46,6 +47,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildVehicles(world);
   BuildPickups(world);
+  BuildMissions(world);
 }
 
 }  // namespace demo

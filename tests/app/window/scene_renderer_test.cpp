@@ -10,6 +10,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/trail_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -144,6 +145,34 @@ TEST_F(SceneRendererTest, ALineIsDrawnInItsColourAlongItsPath) {
     const auto [ox, oy] = PixelOf(eye, Vec3(-3 + 6 * t, 2 * t + 0.6f, 0));
     EXPECT_FALSE(magenta(picture.At(ox, oy))) << "above the line at " << t;
   }
+}
+
+TEST_F(SceneRendererTest, ATrailFollowsWhereItsObjectWentAndThinsTowardItsOldestPoint) {
+  Camera& eye = CameraAt(Vec3(0, 0, -10), Vec3(0, 0, 0));
+  eye.clearFlags = CameraClearFlags::SolidColor;
+  eye.backgroundColor = Color::Black();
+  Object& jet = world->CreateObject("Jet");
+  jet.transform.SetPosition(Vec3(-4, 0, 0));
+  auto& trail = jet.AddComponent<TrailRenderer>();
+  trail.startWidth = 0.6f;
+  trail.endWidth = 0.05f;
+  trail.startColor = Color(0, 1, 1);
+  trail.endColor = Color(0, 1, 1);
+  for (int i = 0; i < 40; ++i) {
+    jet.transform.SetPosition(Vec3(-4 + 0.2f * i, 0, 0));
+    world->Frame(0.02f);
+  }
+  const FrameCapture picture = Picture();
+  auto cyan = [](FrameCapture::Pixel p) { return p.g > 150 && p.b > 150 && p.r < 80; };
+  // Along the way it went, and wide near the object, narrow at the start.
+  for (float x = -3.5f; x < 3.6f; x += 1) {
+    const auto [px, py] = PixelOf(eye, Vec3(x, 0, 0));
+    EXPECT_TRUE(cyan(picture.At(px, py))) << x;
+  }
+  const auto [nx, ny] = PixelOf(eye, Vec3(3.6f, 0.22f, 0));
+  const auto [ox, oy] = PixelOf(eye, Vec3(-3.6f, 0.22f, 0));
+  EXPECT_TRUE(cyan(picture.At(nx, ny))) << "wide by the object";
+  EXPECT_FALSE(cyan(picture.At(ox, oy))) << "thin at the oldest point";
 }
 
 TEST_F(SceneRendererTest, ParticlesShowWhereTheyAreBlendedAsTheirSystemSays) {

@@ -194,6 +194,21 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
        "test.json:2: a number here is a 32-bit float"},
       {"{\"world\": \"ticker\", \"steps\": [{\"at\": 0,\n \"axis\": {\"Vertical\": -1e39}}]}",
        "test.json:2: a number here is a 32-bit float"},
+      // The steps a recorded session is made of.
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"frame_dt\": 2}]}",
+       "test.json:2: frame_dt is the frame delta from here on"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"touch_down\": {\"at\": [1, 2]}}]}",
+       "test.json:2: a touch needs \"finger\""},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"touch_move\": {\"finger\": 0}}]}",
+       "test.json:2: a touch needs \"at\""},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"mouse_delta\": [1]}]}",
+       "test.json:2: mouse_delta takes [dx, dy]"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"release_all\": 1}]}",
+       "test.json:2: release_all takes true"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"axis\": {\"Vertical\": \"up\"}}]}",
+       "test.json:2: an axis value is a number (or null"},
+      {"{\"world\": \"ticker\", \"steps\": [\n {\"at\": 0, \"set\": {\"state:checksum\": \"0\"}}]}",
+       "test.json:2: state:checksum is read only"},
       // Names from the file are quoted, so the message stays on one line.
       {"{\"world\": \"ticker\",\n\"bad\\nfield\": 1}",
        "test.json:2: unknown field \"bad\\nfield\""},
@@ -204,6 +219,16 @@ TEST_F(ScenarioTest, BadFilesNameTheLineAndReason) {
     EXPECT_THAT(result.error, HasSubstr(c.message)) << c.text;
     EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
   }
+}
+
+TEST_F(ScenarioTest, FrameDeltaStepsChangeTheFramesFromTheirTimeOn) {
+  // 0.1 s at 0.02, then 0.1 s at 0.01: the held key counts every frame of both.
+  const auto result = Run(R"({"world": "ticker", "frame_dt": 0.02, "until": 0.2,
+      "steps": [{"at": 0, "key_down": "Y"}, {"at": 0.1, "frame_dt": 0.01},
+                {"at": 0.2, "expect": {"Counter/Ticker.Ticks": 15}}]})");
+  EXPECT_EQ(result.code, ScenarioResult::Passed)
+      << result.error << (result.failures.empty() ? "" : result.failures[0]);
+  EXPECT_EQ(result.frames, 15);
 }
 
 // The edges of the ranges are still good files.

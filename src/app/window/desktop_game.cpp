@@ -6,6 +6,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <limits>
 #include <memory>
@@ -159,9 +160,10 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   if (screenshot && options.scenario.empty()) {
     player.Apply(InputStep(Scenario::Action::FrameDt, kScreenshotDt));
   }
-  const std::optional<double> endAt = options.seconds ? options.seconds
-                                      : screenshot    ? std::optional(kScreenshotSeconds)
-                                                      : std::nullopt;
+  // When the session ends by itself (never, played by hand).
+  const double endAt = options.seconds ? *options.seconds
+                       : screenshot    ? kScreenshotSeconds
+                                       : std::numeric_limits<double>::infinity();
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -216,7 +218,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     // Game time, unless the game is paused: then the session ends a second later in real
     // time.
     const Clock& clock = world->clock();
-    const bool timeUp = endAt && std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= *endAt;
+    const bool timeUp = std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= endAt;
     if (screenshot && timeUp) {
       if (!FrameCapture::Read(width, height).SavePng(options.screenshot)) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
@@ -224,7 +226,9 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
       }
       std::cout << "saved " << options.screenshot << '\n';
     }
-    if (timeUp || (!options.scenario.empty() && !endAt && player.Finished())) running = false;
+    if (timeUp || (!options.scenario.empty() && std::isinf(endAt) && player.Finished())) {
+      running = false;
+    }
     window.Swap();
     if (world->application().QuitRequested()) running = false;
   }

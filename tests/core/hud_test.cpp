@@ -229,6 +229,14 @@ TEST(HudTest, BoostMeterEmptiesOverTheBoostAndRefillsOverTheCooldown) {
   game.Run(1);
   EXPECT_TRUE(m.IsBoosting);
   EXPECT_NEAR(m.BoostFill->FillAmount(), 0.5f, 0.03f);
+  // A pause holds the boost where it stands (from the frame that reads the flag).
+  m.PauseToggle();
+  game.Frames(1);
+  const float held = m.BoostFill->FillAmount();
+  game.Run(5);
+  EXPECT_TRUE(m.IsBoosting);
+  EXPECT_EQ(m.BoostFill->FillAmount(), held);
+  m.PauseToggle();
   game.Run(1.05f);
   EXPECT_FALSE(m.IsBoosting);
   EXPECT_LT(m.BoostFill->FillAmount(), 0.03f);

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "platform/scene/component.h"
 #include "platform/scene/world.h"
 
 namespace roam::platform {
@@ -34,6 +35,20 @@ JobHandle JobPool::Schedule(std::function<void()> work, std::function<void()> on
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
   job->onComplete = std::move(onComplete);
+  return Queue(std::move(job));
+}
+
+JobHandle JobPool::Schedule(const Component& owner, std::function<void()> work,
+                            std::function<void()> onComplete) {
+  auto job = std::make_shared<Job>();
+  job->work = std::move(work);
+  job->onComplete = std::move(onComplete);
+  job->owner = owner.AliveToken();
+  job->owned = true;
+  return Queue(std::move(job));
+}
+
+JobHandle JobPool::Queue(std::shared_ptr<Job> job) {
   JobHandle handle;
   {
     std::lock_guard lock(mutex_);
@@ -93,8 +108,10 @@ void JobPool::HandBack(std::unique_lock<std::mutex>& lock, std::uint64_t id) {
   if (job->failed) {
     world_.log().Error("job " + std::to_string(id) + " failed with an exception");
   }
-  // The completion may schedule or complete other jobs, so it runs without the lock.
-  if (job->onComplete) job->onComplete();
+  // The completion may schedule or complete other jobs, so it runs without the lock. A
+  // removed owner hears nothing: its completion would write into freed state.
+  const bool ownerGone = job->owned && job->owner.expired();
+  if (job->onComplete && !ownerGone) job->onComplete();
   lock.lock();
 }
 
@@ -111,10 +128,13 @@ void JobPool::Complete(JobHandle handle) {
     Run(*job);
     lock.lock();
     job->state = JobState::Done;
+    finished_.push_back(job->id);
+    jobFinished_.notify_all();
   } else {
     jobFinished_.wait(lock, [&] { return job->state == JobState::Done; });
   }
-  HandBack(lock, handle.id);
+  // Off the game thread the completion waits in the finished list for the next frame.
+  if (OnGameThread()) HandBack(lock, handle.id);
 }
 
 void JobPool::CompleteAll() {

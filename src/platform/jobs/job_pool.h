@@ -13,6 +13,10 @@
 #include "platform/scene/service.h"
 
 namespace roam::platform {
+class Component;
+}
+
+namespace roam::platform {
 
 class World;
 
@@ -27,6 +31,11 @@ struct JobHandle {
 // completion is handed back on the game thread, exactly once, either at the start of the
 // next frame after the work finished or when the game thread asks for it with Complete().
 // Game objects are touched only in completions.
+//
+// A job scheduled for a component is tied to it: once the component is removed its
+// completion is skipped, so it never runs on freed state. Completions run on the game
+// thread (the one that made the pool) only: Complete() asked from any other thread (a
+// worker's job, say) waits for the work but leaves the completion to the next frame.
 class JobPool : public Service {
  public:
   static constexpr int kDefaultWorkers = 2;
@@ -37,12 +46,16 @@ class JobPool : public Service {
   JobPool& operator=(const JobPool&) = delete;
 
   // Queues `work` for a worker; `onComplete` (may be empty) runs on the game thread after.
+  // Engine services, which outlive every job, schedule this way.
   JobHandle Schedule(std::function<void()> work, std::function<void()> onComplete = {});
+  // The same for `owner`: the completion is skipped if the owner is gone by then.
+  JobHandle Schedule(const Component& owner, std::function<void()> work,
+                     std::function<void()> onComplete = {});
   // The work has run (its completion may still be waiting to be handed back). True for a
   // handle whose completion was already handed back, and for the zero handle.
   bool IsDone(JobHandle handle) const;
   // Waits for the work (running it here if no worker has taken it yet), then hands back
-  // its completion now unless that already happened. Game thread only.
+  // its completion now unless that already happened. On another thread it only waits.
   void Complete(JobHandle handle);
   // Complete() for every job scheduled so far.
   void CompleteAll();
@@ -64,16 +77,21 @@ class JobPool : public Service {
     std::uint64_t id = 0;
     std::function<void()> work;
     std::function<void()> onComplete;
+    std::weak_ptr<const void> owner;  // the component's alive token, when it has one
+    bool owned = false;
     JobState state = JobState::Queued;
     bool failed = false;
   };
 
+  JobHandle Queue(std::shared_ptr<Job> job);
+  bool OnGameThread() const { return std::this_thread::get_id() == gameThread_; }
   void WorkerLoop();
   static void Run(Job& job);
   // Removes a finished job from the books and runs its completion (lock not held).
   void HandBack(std::unique_lock<std::mutex>& lock, std::uint64_t id);
 
   World& world_;
+  const std::thread::id gameThread_ = std::this_thread::get_id();
   mutable std::mutex mutex_;
   std::condition_variable workAvailable_;
   std::condition_variable jobFinished_;

@@ -1,23 +1,22 @@
 #include "platform/scenario/world_catalog.h"
 
+#include <deque>
+
 namespace roam::platform {
 namespace {
 
-std::vector<WorldDefinition>& Worlds() {
-  static std::vector<WorldDefinition> worlds;
+// A deque: adding at the end moves no entry, so pointers handed out stay good.
+std::deque<WorldDefinition>& Worlds() {
+  static std::deque<WorldDefinition> worlds;
   return worlds;
 }
 
 }  // namespace
 
-void WorldCatalog::Add(WorldDefinition definition) {
-  for (auto& w : Worlds()) {
-    if (w.name == definition.name) {
-      w = std::move(definition);
-      return;
-    }
-  }
+bool WorldCatalog::Add(WorldDefinition definition) {
+  if (Find(definition.name)) return false;
   Worlds().push_back(std::move(definition));
+  return true;
 }
 
 const WorldDefinition* WorldCatalog::Find(std::string_view name) {

@@ -19,10 +19,12 @@ struct WorldDefinition {
   int worldScene = 0;    // the world proper
 };
 
-// The worlds built into the program, by name.
+// The worlds built into the program, by name. Entries stay where they are: what Find
+// returns stays valid while more worlds are added.
 class WorldCatalog {
  public:
-  static void Add(WorldDefinition definition);
+  // False, keeping the world already there, when a world of that name exists.
+  static bool Add(WorldDefinition definition);
   static const WorldDefinition* Find(std::string_view name);
   static std::vector<std::string> Names();
 };

@@ -21,8 +21,17 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::StartSequence(Sequence sequence) {
+  StartKeptSequence(std::move(sequence), nullptr);
+}
+
+void Component::StartKeptSequence(Sequence sequence, std::shared_ptr<const void> keepAlive) {
   if (removed_) return;
-  world().AddSequence(sequence.Release(), *this);
+  // It would be ended at once: an object that is off runs no sequences.
+  if (!object_->ActiveInHierarchy()) {
+    world().log().Error("sequence not started: " + object_->name + " is inactive");
+    return;
+  }
+  world().AddSequence(sequence.Release(), *this, std::move(keepAlive));
 }
 
 void Component::StopAllSequences() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/math/vec3.h"
 #include "platform/scene/component_types.h"
@@ -65,8 +66,19 @@ class Component {
   bool HasStarted() const { return started_; }
 
   // Starts a timed sequence owned by this component: it runs at once up to its first
-  // wait and is ended when the component is removed.
+  // wait and is ended when the component is removed or its object is switched off
+  // (disabling the component alone does not end it). On an inactive object it is not
+  // started, and the log says so.
   void StartSequence(Sequence sequence);
+  // The same for a sequence made by a callable (a lambda with captures, say): the callable
+  // is kept alive with the sequence, so what it captured stays valid while it runs.
+  template <class MakeSequence>
+  requires std::is_invocable_r_v<Sequence, MakeSequence&>
+  void StartSequence(MakeSequence makeSequence) {
+    auto kept = std::make_shared<MakeSequence>(std::move(makeSequence));
+    Sequence sequence = (*kept)();  // before `kept` is handed on
+    StartKeptSequence(std::move(sequence), std::move(kept));
+  }
   void StopAllSequences();
 
   std::weak_ptr<const void> AliveToken() const { return alive_; }
@@ -77,6 +89,8 @@ class Component {
  private:
   friend class Object;
   friend class World;
+
+  void StartKeptSequence(Sequence sequence, std::shared_ptr<const void> keepAlive);
 
   Object* object_ = nullptr;
   bool enabled_ = true;

@@ -59,6 +59,13 @@ class Reflector {
   template <class E>
   void Enum(std::string_view name, E& field, int count);
   void ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get);
+  // A field scenarios read but never write, in one line: `r.ReadOnly("Speed", speed)`.
+  template <class T>
+    requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+             std::is_same_v<T, Vec3> || std::is_same_v<T, std::string>)
+  void ReadOnly(std::string_view name, const T& field) {
+    ReadOnly(name, KindOf<T>(), [&field]() -> Value { return field; });
+  }
   void Call(std::string_view name, std::function<void()> operation);
 
   const std::vector<Property>& Properties() const { return properties_; }
@@ -67,6 +74,14 @@ class Reflector {
   const Operation* FindOperation(std::string_view name) const;
 
  private:
+  template <class T>
+  static constexpr ValueKind KindOf() {
+    if constexpr (std::is_same_v<T, bool>) return ValueKind::Bool;
+    if constexpr (std::is_same_v<T, int>) return ValueKind::Int;
+    if constexpr (std::is_same_v<T, float>) return ValueKind::Float;
+    if constexpr (std::is_same_v<T, Vec3>) return ValueKind::Vec3;
+    return ValueKind::Text;
+  }
   Object* ResolveObject(const std::string& name, std::string& error) const;
 
   World* world_;

@@ -17,6 +17,12 @@ class World;
 //   }
 //
 // Started with Component::StartSequence, which owns it from then on.
+//
+// A sequence written as a lambda is passed to StartSequence as the lambda itself, not
+// called: `StartSequence([this]() -> Sequence { co_await Wait(0.1f); ... })`. The component
+// keeps the lambda, and so its captures, alive as long as the sequence runs. Called in
+// place (`StartSequence([this]() -> Sequence { ... }())`) the lambda would be gone before
+// the first resume, its captures with it.
 class Sequence {
  public:
   struct promise_type {

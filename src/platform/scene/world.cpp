@@ -163,6 +163,8 @@ void World::UpdateLiveness(Object& object) {
   const std::vector<Component*> components = object.components_;
   for (Component* c : components) {
     SetLive(*c, active && c->enabled_ && !c->removed_);
+    // Switching the object off ends its components' sequences; disabling one does not.
+    if (!active) EndSequencesOf(*c);
   }
   const std::vector<Object*> children = object.transform.Children();
   for (Object* child : children) UpdateLiveness(*child);
@@ -254,8 +256,33 @@ void World::CompactComponents() {
 }
 
 void World::DestroyAllObjects() {
-  for (auto& object : objects_) {
-    if (!object->removed_ && !object->transform.Parent()) DestroyObject(*object);
+  // Over a snapshot, again and again: a disable hook may create objects while the scene
+  // goes, and they go with it rather than survive into the next one. A hook that keeps
+  // making more is cut off after a few rounds, its last objects removed without hooks.
+  constexpr int kTeardownRounds = 16;
+  for (int round = 0;; ++round) {
+    std::vector<Object*> live;
+    for (const auto& object : objects_) {
+      if (!object->removed_) live.push_back(object.get());
+    }
+    if (live.empty()) break;
+    if (round == kTeardownRounds) {
+      log_->Error("scene teardown: disable hooks keep creating objects; " +
+                  std::to_string(live.size()) + " removed without their hooks");
+      for (Object* object : live) {
+        object->removed_ = true;
+        object->transform.parent_ = nullptr;
+        object->transform.children_.clear();
+        for (Component* c : object->components_) {
+          c->removed_ = true;
+          EndSequencesOf(*c);
+        }
+      }
+      break;
+    }
+    for (Object* object : live) {
+      if (!object->removed_) DestroyObject(*object);
+    }
   }
   removals_.clear();
   componentRemovals_.clear();
@@ -312,10 +339,11 @@ std::size_t World::LiveComponentCount() const {
 
 // --- sequences -----------------------------------------------------------------------
 
-void World::AddSequence(Sequence::Handle handle, Component& owner) {
+void World::AddSequence(Sequence::Handle handle, Component& owner,
+                        std::shared_ptr<const void> keepAlive) {
   if (!handle) return;
   handle.promise().world = this;
-  sequences_.push_back({handle, &owner});
+  sequences_.push_back({handle, &owner, std::move(keepAlive)});
   RunSequence(sequences_.size() - 1);
 }
 

@@ -157,6 +157,7 @@ class World {
   struct RunningSequence {
     Sequence::Handle handle;
     Component* owner;
+    std::shared_ptr<const void> keepAlive;  // what made it (a lambda), freed after it
   };
   struct PendingRemoval {
     Ref<Object> object;
@@ -173,7 +174,8 @@ class World {
   void DestroyObject(Object& object);
   void DestroyAllObjects();
   void CompactComponents();
-  void AddSequence(Sequence::Handle handle, Component& owner);
+  void AddSequence(Sequence::Handle handle, Component& owner,
+                   std::shared_ptr<const void> keepAlive);
   void RunSequence(std::size_t index);
   void EndSequencesOf(const Component& owner);
   // Builds a scene; `keepOld` leaves the old scene's objects in place (see SceneLoad).

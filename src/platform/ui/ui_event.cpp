@@ -71,20 +71,37 @@ int UiEvent::Invoke(Object& widget) const {
 }
 
 bool UiEvent::CallOperation(Object& start, std::string_view operation, bool searchParents) {
+  const std::function<void()> call = FindOperation(start, operation, searchParents);
+  if (!call) return false;
+  call();
+  return true;
+}
+
+std::function<void()> UiEvent::FindOperation(Object& start, std::string_view operation,
+                                             bool searchParents) {
   const auto dot = operation.find('.');
-  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= operation.size()) return false;
+  if (dot == std::string_view::npos || dot == 0 || dot + 1 >= operation.size()) return {};
   const std::string_view typeName = operation.substr(0, dot);
   const std::string_view operationName = operation.substr(dot + 1);
   for (Object* o = &start; o; o = searchParents ? o->transform.Parent() : nullptr) {
     if (Component* component = o->FindComponent(typeName)) {
       const Reflector reflector = Describe(*component);
-      if (const Operation* found = reflector.FindOperation(operationName)) {
-        found->call();
-        return true;
-      }
+      if (const Operation* found = reflector.FindOperation(operationName)) return found->call;
     }
   }
-  return false;
+  return {};
+}
+
+std::vector<std::string> UiEvent::MissingOperations(Object& widget) const {
+  std::vector<std::string> missing;
+  for (const auto& listener : listeners_) {
+    if (listener.operation.empty()) continue;
+    Object* start = listener.targeted ? listener.target.Get() : &widget;
+    if (!start || !FindOperation(*start, listener.operation, !listener.targeted)) {
+      missing.push_back(listener.operation);
+    }
+  }
+  return missing;
 }
 
 }  // namespace roam::platform

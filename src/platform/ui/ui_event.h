@@ -44,8 +44,13 @@ class UiEvent {
   // Calls "ComponentType.Operation" on the first object from `start` up through its
   // parents whose component of that type offers the operation. False when none does.
   static bool CallOperation(Object& start, std::string_view operation, bool searchParents);
+  // The named operations that no listener would find now (a removed target's included).
+  std::vector<std::string> MissingOperations(Object& widget) const;
 
  private:
+  // The operation CallOperation would call, or an empty function.
+  static std::function<void()> FindOperation(Object& start, std::string_view operation,
+                                             bool searchParents);
   std::vector<Listener> listeners_;
 };
 

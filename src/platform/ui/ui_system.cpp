@@ -58,6 +58,19 @@ void UiSystem::Remove(Component& widget) {
                 [&widget](const Capture& c) { return !c.widget || c.widget.Get() == &widget; });
 }
 
+void UiSystem::SceneLoaded() {
+  for (Object* object : world_->Objects()) {
+    for (Button* button : object->GetComponents<Button>()) {
+      for (const UiEvent* event :
+           {&button->onClick, &button->onPointerDown, &button->onPointerUp}) {
+        for (const std::string& name : event->MissingOperations(*object)) {
+          world_->log().Error("button '" + object->name + "': no operation '" + name + "'");
+        }
+      }
+    }
+  }
+}
+
 void UiSystem::SceneUnloading() {
   widgets_.clear();
   captures_.clear();

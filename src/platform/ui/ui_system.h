@@ -26,6 +26,8 @@ class UiSystem : public Service {
   explicit UiSystem(World& world) : world_(&world) {}
 
   void AfterInput() override;
+  // Logs, once per scene, every button bound to an operation name that finds nothing.
+  void SceneLoaded() override;
   void SceneUnloading() override;
 
   // Widgets enter the routing while they are live (Button, Slider, Joystick do this).

@@ -61,6 +61,97 @@ TEST(JobsTest, WorkRunsOnAWorkerAndItsCompletionComesBackOnceOnTheGameThread) {
   EXPECT_EQ(completions, 1) << "handed back exactly once";
 }
 
+// Schedules work whose completion writes into the component itself.
+class JobOwner : public Component {
+  ROAM_COMPONENT(JobOwner)
+ public:
+  explicit JobOwner(int& completions) : completions_(&completions) {}
+  std::vector<int> heights;
+  JobHandle Start(std::atomic<bool>& go) {
+    return world().GetService<JobPool>().Schedule(
+        *this,
+        [&go] {
+          while (!go) std::this_thread::yield();
+        },
+        [this] {
+          heights.assign(1000, 1);
+          ++*completions_;
+        });
+  }
+
+ private:
+  int* completions_;
+};
+
+// A job whose component is removed before it finishes hands nothing back to it.
+TEST(JobsTest, ACompletionIsSkippedOnceItsOwnerIsRemoved) {
+  World world;
+  int completions = 0;
+  std::atomic<bool> go{false};
+  Object& sea = world.CreateObject("Sea");
+  JobHandle kept = sea.AddComponent<JobOwner>(completions).Start(go);
+  Object& other = world.CreateObject("Other");
+  JobHandle dropped = other.AddComponent<JobOwner>(completions).Start(go);
+  world.Remove(other);
+  world.Frame(0.02f);  // the component is gone, its job still running
+  go = true;
+  JobPool& pool = world.GetService<JobPool>();
+  WaitUntilDone(pool, dropped);
+  WaitUntilDone(pool, kept);
+  world.Frame(0.02f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(sea.GetComponent<JobOwner>()->heights.size(), 1000u);
+  EXPECT_EQ(pool.OutstandingCount(), 0u);
+}
+
+// Complete() asked from a worker waits for the other job but leaves its completion to the
+// game thread's next frame.
+TEST(JobsTest, CompletingFromAWorkerLeavesTheCompletionToTheGameThread) {
+  World world;
+  JobPool& pool = world.GetService<JobPool>();
+  const auto gameThread = std::this_thread::get_id();
+  std::atomic<bool> go{false};
+  std::thread::id completionThread;
+  int completions = 0;
+  const JobHandle inner = pool.Schedule(
+      [&go] {
+        while (!go) std::this_thread::yield();
+      },
+      [&] {
+        completionThread = std::this_thread::get_id();
+        ++completions;
+      });
+  std::atomic<bool> innerDoneSeen{false};
+  const JobHandle outer = pool.Schedule([&] {
+    go = true;
+    pool.Complete(inner);
+    innerDoneSeen = pool.IsDone(inner);
+  });
+  WaitUntilDone(pool, outer);
+  EXPECT_TRUE(innerDoneSeen);
+  EXPECT_EQ(completions, 0);
+  world.Frame(0.02f);
+  EXPECT_EQ(completions, 1);
+  EXPECT_EQ(completionThread, gameThread);
+
+  // The same when the worker finds the job still queued and runs it itself.
+  JobPool single(world, 1);
+  int queuedCompletions = 0;
+  JobHandle queued;
+  std::atomic<bool> scheduled{false};
+  const JobHandle first = single.Schedule([&] {
+    while (!scheduled) std::this_thread::yield();
+    single.Complete(queued);
+  });
+  queued = single.Schedule([] {}, [&] { ++queuedCompletions; });
+  scheduled = true;
+  WaitUntilDone(single, first);
+  EXPECT_TRUE(single.IsDone(queued));
+  EXPECT_EQ(queuedCompletions, 0);
+  single.AfterInput();
+  EXPECT_EQ(queuedCompletions, 1);
+}
+
 TEST(JobsTest, ManyJobsEachCompleteOnce) {
   World world;
   JobPool& pool = world.GetService<JobPool>();

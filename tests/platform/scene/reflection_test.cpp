@@ -55,6 +55,53 @@ TEST(ReflectionTest, FieldsReadAndWriteUnderTheirOwnNames) {
   EXPECT_EQ(r.FindProperty("Nope"), nullptr);
 }
 
+// Read-only fields in one line each: they read what the field holds now, of the field's
+// own kind, and refuse writes.
+class Gauge : public Component {
+  ROAM_COMPONENT(Gauge)
+ public:
+  bool IsRunning = false;
+  int Gear = 1;
+  float BodySpeed = 0;
+  Vec3 Velocity;
+  std::string Status = "idle";
+  void Reflect(Reflector& r) override {
+    r.ReadOnly("IsRunning", IsRunning);
+    r.ReadOnly("Gear", Gear);
+    r.ReadOnly("BodySpeed", BodySpeed);
+    r.ReadOnly("Velocity", Velocity);
+    r.ReadOnly("Status", Status);
+  }
+};
+
+TEST(ReflectionTest, ReadOnlyFieldsInOneLine) {
+  World world;
+  Gauge& gauge = world.CreateObject("Gauge").AddComponent<Gauge>();
+  const Reflector r = Describe(gauge);
+  gauge.IsRunning = true;
+  gauge.Gear = 3;
+  gauge.BodySpeed = 12.5f;
+  gauge.Velocity = Vec3(0, 0, 12.5f);
+  gauge.Status = "racing";
+  struct Case {
+    const char* name;
+    ValueKind kind;
+    Value value;
+  };
+  for (const Case& c : {Case{"IsRunning", ValueKind::Bool, true}, Case{"Gear", ValueKind::Int, 3},
+                        Case{"BodySpeed", ValueKind::Float, 12.5f},
+                        Case{"Velocity", ValueKind::Vec3, Vec3(0, 0, 12.5f)},
+                        Case{"Status", ValueKind::Text, std::string("racing")}}) {
+    const Property* p = r.FindProperty(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    EXPECT_EQ(p->kind, c.kind) << c.name;
+    EXPECT_EQ(p->get(), c.value) << c.name;
+    std::string error;
+    EXPECT_FALSE(p->set(c.value, error)) << c.name;
+    EXPECT_EQ(error, "read-only");
+  }
+}
+
 TEST(ReflectionTest, WrongTypesAndUnknownTargetsAreRefusedWithAReason) {
   World world;
   Car& car = world.CreateObject("DemoCar").AddComponent<Car>();

@@ -246,6 +246,58 @@ TEST(WorldLifecycleTest, ComponentAddedWhileItsObjectIsDestroyedGoesWithIt) {
   EXPECT_TRUE(world.Objects().empty());
 }
 
+// Leaves a marker behind when it is switched off, as an effect that spawns a wreck might;
+// `chain` markers each leave one more.
+class SpawnsOnDisable : public Component {
+  ROAM_COMPONENT(SpawnsOnDisable)
+ public:
+  explicit SpawnsOnDisable(int chain = 0) : chain_(chain) {}
+  void OnDisable() override {
+    Object& marker = world().CreateObject("Left behind");
+    if (chain_ != 0) marker.AddComponent<SpawnsOnDisable>(chain_ - 1);
+  }
+
+ private:
+  int chain_;
+};
+
+// Taking a scene down (a scene change, or the world going) while disable hooks create
+// objects: everything goes, nothing made during the teardown reaches the next scene.
+TEST(WorldSceneTest, ObjectsCreatedWhileTheSceneGoesGoWithIt) {
+  World world;
+  world.SetScenes({{"a",
+                    [](World& w) {
+                      for (int i = 0; i < 40; ++i) {
+                        w.CreateObject("Prop").AddComponent<SpawnsOnDisable>(i % 3);
+                      }
+                    }},
+                   {"b", [](World& w) { w.CreateObject("Fresh"); }}});
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  world.Frame(0.02f);
+  world.LoadScene(1);
+  world.Frame(0.02f);
+  ASSERT_EQ(world.Objects().size(), 1u);
+  EXPECT_EQ(world.Objects()[0]->name, "Fresh");
+  EXPECT_EQ(world.LiveComponentCount(), 0u);
+
+  // A hook that never stops making more is cut off, and the log says so.
+  Log log;
+  log.SetEcho(false);
+  {
+    WorldOptions options;
+    options.log = &log;
+    World endless(std::move(options));
+    endless.SetScenes(
+        {{"a", [](World& w) { w.CreateObject("Seed").AddComponent<SpawnsOnDisable>(-1); }},
+         {"b", [](World&) {}}});
+    ASSERT_TRUE(endless.LoadSceneNow(0));
+    ASSERT_TRUE(endless.LoadSceneNow(1));
+    EXPECT_TRUE(endless.Objects().empty());
+    EXPECT_TRUE(log.Contains("keep creating objects"));
+    ASSERT_TRUE(endless.LoadSceneNow(0));
+  }  // and the world's own teardown ends as well
+}
+
 TEST(WorldLifecycleTest, RemovingOneComponentKeepsTheObject) {
   std::vector<std::string> journal;  // outlives the world, which reports to it to the end
   World world;

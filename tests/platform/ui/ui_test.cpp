@@ -285,6 +285,38 @@ TEST_F(UiTest, HandlersAreFoundByNameOnATargetOrUpTheParents) {
   EXPECT_EQ(flags.clicks, 2);
 }
 
+// A button bound to an operation name that finds nothing is reported when its scene loads,
+// once, hidden buttons included; good bindings say nothing.
+TEST(UiSceneTest, ButtonsBoundToMissingOperationsAreReportedOnceAtLoad) {
+  World world;
+  world.SetScenes({{"hud", [](World& w) {
+                      Object& root = w.CreateObject("Interface");
+                      root.AddComponent<Canvas>();
+                      root.AddComponent<UiTestFlags>();
+                      auto button = [&](const char* name, const char* operation) -> Button& {
+                        Object& o = w.CreateObject(name, &root);
+                        o.AddComponent<RectTransform>();
+                        Button& b = o.AddComponent<Button>();
+                        b.onClick.AddListener(operation);
+                        return b;
+                      };
+                      button("Fire", "UiTestFlags.Click");
+                      button("Typo", "UiTestFlags.Clik");
+                      button("Hidden", "GameManager.AcceDown").object().SetActive(false);
+                      button("Hold", "UiTestFlags.HoldDown").onPointerUp.AddListener("HoldUp");
+                    }}});
+  ASSERT_TRUE(world.LoadSceneNow(0));
+  std::vector<std::string> errors(world.log().Lines().begin(), world.log().Lines().end());
+  std::erase_if(errors, [](const std::string& line) { return line.find("button") == line.npos; });
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_TRUE(world.log().Contains("button 'Typo': no operation 'UiTestFlags.Clik'"));
+  EXPECT_TRUE(world.log().Contains("button 'Hidden': no operation 'GameManager.AcceDown'"));
+  EXPECT_TRUE(world.log().Contains("button 'Hold': no operation 'HoldUp'"));
+  const std::size_t lines = world.log().Lines().size();
+  for (int i = 0; i < 3; ++i) world.Frame(0.02f);
+  EXPECT_EQ(world.log().Lines().size(), lines);
+}
+
 TEST_F(UiTest, JoystickReadsTheTouchThatBeganInsideIt) {
   // 200 × 200 canvas units at (100, 100): pixels 150..450, centre (300, 300); radius 60
   // canvas units is 90 pixels.

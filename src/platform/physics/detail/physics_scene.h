@@ -309,6 +309,11 @@ class PhysicsScene {
   void CreateBody(BodyRecord& record);
   void PlaceNewBody(BodyRecord& record);
   void SyncBody(BodyRecord& record);
+  bool SyncBodyKind(BodyRecord& record);
+  bool SyncBodyMass(BodyRecord& record);
+  bool SyncBodyLimits(BodyRecord& record);
+  bool SyncBodyPose(BodyRecord& record);
+  void SyncBodyMotion(BodyRecord& record, bool wake);
   void RebuildBodyShape(BodyRecord& record);
   void RefreshBodyShape(BodyRecord& record);
   void AddBodyToWorld(BodyRecord& record);

@@ -218,6 +218,7 @@ struct ContactEvent {
 
 class OverlapFilter;
 struct WheelContact;
+struct WheelProbe;
 
 class PhysicsScene {
  public:
@@ -341,6 +342,12 @@ class PhysicsScene {
   void UpdateSprungMasses(BodyRecord& record);
   void StepWheels(BodyRecord& record, float h);
   bool StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelContact& contact);
+  // The parts of a wheel's substep: where it is and what its ray hits; spinning free in
+  // the air; gripping the ground.
+  bool ProbeWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelProbe& probe);
+  static void SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, float h);
+  void GripGround(BodyRecord& record, ColliderRecord& wheelRecord, const WheelProbe& probe, float h,
+                  WheelContact& contact);
 
   // physics_contacts.cpp
   void ScanManifolds();

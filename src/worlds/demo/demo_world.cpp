@@ -4,6 +4,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
+#include "worlds/demo/demo_economy.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_pickups.h"
@@ -46,6 +47,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildVehicles(world);
   BuildPickups(world);
+  BuildEconomy(world);
 }
 
 }  // namespace demo

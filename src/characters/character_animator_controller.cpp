@@ -20,7 +20,7 @@ std::shared_ptr<const AnimatorController> BuildCharacterController() {
 
   // Idle, walk and run blend by "Speed" (the body's speed × 0.125: walking at 10 m/s is
   // 1.25, past the run's 0.7).
-  AnimatorLayer& base = controller->AddLayer("Base Layer", 1);
+  AnimatorLayer& base = controller->AddLayer("Base Layer", 1, true);  // limbs are posed by IK on it
   clips.AddLocomotion(base).AddEvent(1, "CancelLoop");
   base.AddState("Jump").SetClip(clips.Jump()).AddEvent(0.95f, "CancelJump");
   base.AddState("GetUpFront").SetClip(clips.GetUpFront()).AddEvent(1, "CancelGetUp");

@@ -7,6 +7,7 @@
 #include "characters/character_animator_controller.h"
 #include "characters/follow_target_camera.h"
 #include "characters/humanoid_body.h"
+#include "characters/ik_control.h"
 #include "characters/model.h"
 #include "characters/model_npc.h"
 #include "characters/npc.h"
@@ -14,7 +15,7 @@
 #include "characters/ray_cast.h"
 #include "characters/raycast_major.h"
 #include "characters/the_cam.h"
-#include "combat/gun_manager.h"
+#include "combat/combat_prefabs.h"
 #include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/controllers/car_camera_rig.h"
@@ -89,11 +90,16 @@ Object& BuildCharacter(World& world, std::string name, std::string tag, std::str
   // Slot 0 is the bare hand; the guns sit in the right hand, hidden until chosen.
   for (const char* slot : {"Unarmed", "Pistol", "Rifle"}) {
     Object& gun = Child(world, *humanoid.rightHand, slot, Vec3(0.08f, 0, 0.05f));
-    if (!model.Guns.empty()) gun.AddComponent<GunManager>();
+    if (!model.Guns.empty()) EquipGun(world, gun, static_cast<int>(model.Guns.size()));
     gun.SetActive(model.Guns.empty());
     model.Guns.push_back(&gun);
   }
   if constexpr (std::is_same_v<ModelComponent, ModelNPC>) model.Spine = humanoid.spine;
+  // One limb each: hands and feet onto a vehicle's points, or onto the gun's grips.
+  for (bool IKControl::*limb : {&IKControl::IsLeftHand, &IKControl::IsRightHand,
+                                &IKControl::IsRightLeg, &IKControl::IsLeftLeg}) {
+    humanoid.model->AddComponent<IKControl>().*limb = true;
+  }
   return root;
 }
 

@@ -1,5 +1,6 @@
 #include "characters/npc.h"
 
+#include "combat/bullet.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
@@ -39,7 +40,11 @@ void NPC::ReadMovementInput() {
 }
 
 void NPC::OnImpact(const Collision& collision, float otherSpeed) {
-  if (collision.object && collision.object->GetComponent<NPC>()) return;
+  // A round hurts through its own hit rule.
+  if (collision.object &&
+      (collision.object->GetComponent<NPC>() || collision.object->GetComponent<Bullet>())) {
+    return;
+  }
   IsRagdoll = true;
   Health -= kImpactDamage * otherSpeed;
 }
@@ -55,6 +60,7 @@ void NPC::Reflect(Reflector& r) {
   r.Field("IsVehicleShoot", IsVehicleShoot);
   r.Field("WhichWeaponAttack", WhichWeaponAttack);
   r.Field("IsCompanion", IsCompanion);
+  r.Field("ShootTarget", ShootTarget);
 }
 
 }  // namespace roam

@@ -21,6 +21,7 @@ class NPC : public Character {
   bool IsVehicleShoot = false;              // the companion rides on the shooting seat
   int WhichWeaponAttack = 1;                // gun slot used when attacking
   bool IsCompanion = false;                 // the player's companion
+  platform::Ref<platform::Object> ShootTarget;  // what its gun turns to
 
   void OnFrame() override;
   void Reflect(platform::Reflector& reflector) override;

@@ -2,6 +2,7 @@
 
 #include "characters/npc.h"
 #include "characters/the_cam.h"
+#include "combat/bullet.h"
 #include "core/game_manager.h"
 #include "platform/controllers/on_screen_sticks.h"
 #include "platform/physics/collider.h"
@@ -53,8 +54,9 @@ void Player::TurnOnFoot() {
   transform().SetRotation(Quat::Euler(0, TheCam->transform.EulerAngles().y, 0));
 }
 
-void Player::OnImpact(const Collision&, float) {
-  if (InVehicle) return;
+// A round hurts through its own hit rule and never knocks the player down.
+void Player::OnImpact(const Collision& collision, float) {
+  if (InVehicle || (collision.object && collision.object->GetComponentInParent<Bullet>())) return;
   IsRagdoll = true;
   world().log().Info("Bomb");
 }

@@ -3,8 +3,15 @@
 #include "characters/character.h"
 #include "characters/model.h"
 #include "characters/model_npc.h"
+#include "characters/npc.h"
+#include "characters/the_cam.h"
+#include "combat/bullet.h"
+#include "combat/object_pool_script.h"
+#include "core/game_manager.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
-#include "platform/scene/world.h"
 
 namespace roam {
 
@@ -12,6 +19,12 @@ using namespace roam::platform;
 
 void GunManager::OnStart() {
   Bullets = ClipSize;
+  if (Object* controller = world().FindWithTag("GameController")) {
+    TheManager = controller->GetComponent<GameManager>();
+  }
+  if (Object* pool = world().FindWithTag("BulletPool")) {
+    objectPoolScript = pool->GetComponent<ObjectPoolScript>();
+  }
 }
 
 // An empty clip, or the reload key, empties the clip and asks the model for a reload
@@ -35,11 +48,77 @@ void GunManager::OnFrame() {
   }
 }
 
+void GunManager::Shoot() {
+  // The timer moves on with the shot, so a second call in the same frame finds it closed.
+  if (!(world().Time() > Timestamp) || Bullets <= 0) return;
+  if (auto* animator = object().GetComponentInParent<Animator>()) animator->Play("Shoot", 0, 0);
+  Aim();
+  Timestamp = static_cast<float>(world().Time()) + FireRate;
+  if (TheManager && TheManager->UsePool) {
+    Fire();
+  } else if (Bullet && Muzzle) {
+    Launch(world().Spawn(Bullet, Muzzle->transform.Position(), Muzzle->transform.Rotation()));
+  }
+  if (GunSound) GunSound->Play();
+  --Bullets;
+}
+
+// The player fires where the camera aims; an NPC turns its muzzle to its target.
+void GunManager::Aim() {
+  if (object().GetComponentInParent<Model>()) {
+    Object* rig = world().FindWithTag("MainCamera");
+    const auto* cam = rig ? rig->GetComponent<TheCam>() : nullptr;
+    if (cam && cam->TheMuzzle) Muzzle = cam->TheMuzzle;
+    return;
+  }
+  const auto* model = object().GetComponentInParent<ModelNPC>();
+  const NPC* npc = model ? model->TheP.Get() : nullptr;
+  if (!npc || !npc->ShootTarget || !Muzzle) return;
+  const Vec3 toTarget = npc->ShootTarget->transform.Position() - Muzzle->transform.Position();
+  if (toTarget.SqrMagnitude() > 0) Muzzle->transform.SetRotation(Quat::LookRotation(toTarget));
+}
+
+// The round the pool hands out is the one launched; one it had to add is launched too.
+void GunManager::Fire() {
+  Object* round = objectPoolScript ? objectPoolScript->GetPooledObject() : nullptr;
+  if (!round || !Muzzle) return;
+  if (auto* body = round->GetComponent<RigidBody>()) {
+    // A heavy drag while it is moved keeps the last flight from carrying over.
+    body->SetVelocity(Vec3::Zero());
+    body->drag = 100;
+  }
+  round->SetActive(true);
+  round->transform.SetPosition(Muzzle->transform.Position());
+  round->transform.SetRotation(Muzzle->transform.Rotation());
+  if (auto* bullet = round->GetComponent<roam::Bullet>()) bullet->ResetTimestamp();
+  if (auto* body = round->GetComponent<RigidBody>()) body->drag = 0;
+  Launch(*round);
+}
+
+// One physics step's worth of the force along the muzzle, and the gun's mark on the round.
+void GunManager::Launch(Object& round) {
+  if (auto* bullet = round.GetComponent<roam::Bullet>()) {
+    bullet->Muzzle = &object();
+    bullet->Damage = Damage;
+  }
+  if (auto* body = round.GetComponent<RigidBody>()) {
+    body->AddForce(Muzzle->transform.Forward() * BulletForce);
+  }
+}
+
 void GunManager::Reflect(Reflector& r) {
+  r.Field("FireRate", FireRate);
+  r.Field("GunSound", GunSound);
+  r.Field("BulletForce", BulletForce);
+  r.Field("Muzzle", Muzzle);
   r.Field("ClipSize", ClipSize);
   r.Field("Bullets", Bullets);
   r.Field("Mag", Mag);
   r.Field("ReloadTime", ReloadTime);
+  r.Field("Damage", Damage);
+  r.Field("TheManager", TheManager);
+  r.Field("objectPoolScript", objectPoolScript);
+  r.Call("Shoot", [this] { Shoot(); });
 }
 
 }  // namespace roam

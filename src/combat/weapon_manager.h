@@ -4,10 +4,13 @@
 
 namespace roam {
 
+class Player;
+
 // The weapon selector every character carries: which gun slot is out (0 bare hands, 1 and
 // 2 the guns, indexing its model's `Guns`) and whether the trigger is held. On the
 // player's object it reads the keys "0", "1" and "2" (on foot) and the fire input; for
-// NPCs their behaviour writes both.
+// NPCs their behaviour writes both. A held trigger fires the gun that is out, unless its
+// owner lies as a ragdoll or is getting up.
 class WeaponManager : public platform::Component {
   ROAM_COMPONENT(WeaponManager)
  public:
@@ -18,6 +21,9 @@ class WeaponManager : public platform::Component {
 
   void OnFrame() override;
   void Reflect(platform::Reflector& reflector) override;
+
+ private:
+  void PlayerControls(const Player& player);
 };
 
 }  // namespace roam

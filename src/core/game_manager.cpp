@@ -1,5 +1,8 @@
 #include "core/game_manager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "characters/character_model.h"
 #include "characters/player.h"
 #include "characters/the_cam.h"
@@ -10,6 +13,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/controllers/car_damage.h"
 #include "platform/math/number_format.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -79,7 +83,46 @@ void GameManager::OnFrame() {
            TheMainCam && TheP && world().Time() <= TheMainCam->VehicleTimestamp && TheP->InVehicle);
   world().SetTimeScale(IsPaused ? 0.0f : 1.0f);
   RunHud(*this);
+  WantedLevelManager();
   WeaponDisplay();
+}
+
+// A death clears the wanted level at once and brings the player back after
+// `RespawnTime`, at height 5 above its spot, or on the ground there when the ground is
+// higher.
+void GameManager::WantedLevelManager() {
+  Player* player = TheP.Get();
+  if (!player) return;
+  if (player->IsDead && !passed) {
+    WantedStars = 0;
+    passed = true;
+    RespawnTimestamp = static_cast<float>(world().Time()) + RespawnTime;
+  }
+  if (!(world().Time() > RespawnTimestamp) || !player->IsDead) return;
+  passed = false;
+  const Vec3 at = player->transform().Position();
+  const Vec3 spot(at.x, RespawnHeight(at), at.z);
+  if (Object* hips = player->Hips()) hips->transform.SetPosition(spot);
+  player->IsRagdoll = false;
+  player->Health = 100;
+  player->transform().SetPosition(spot);
+}
+
+float GameManager::RespawnHeight(Vec3 at) {
+  constexpr float kHeight = 5;
+  constexpr float kAboveGround = 2;  // the root stands 1 m above the feet
+  float ground = -std::numeric_limits<float>::infinity();
+  // The first static surface from high above: moving things (the player's own ragdoll,
+  // cars, rounds) are not ground.
+  for (const RaycastHit& hit :
+       PhysicsWorld::Of(world()).RaycastAll(Vec3(at.x, 2000, at.z), Vec3::Down(), 4000,
+                                            kDefaultRaycastLayers, QueryTriggers::Ignore)) {
+    if (!hit.rigidBody) {
+      ground = hit.point.y;
+      break;
+    }
+  }
+  return std::max(kHeight, ground + kAboveGround);
 }
 
 WeaponManager* GameManager::PlayerWeapons() const {

@@ -184,12 +184,16 @@ class GameManager : public platform::Component {
   // The steering ramp behind the on-screen driving buttons: per frame, not per second.
   void TouchControl();
 
+  // The death-and-respawn step, run each frame after the HUD.
+  void WantedLevelManager();
+
   void OnStart() override;
   void OnFrame() override;
   void Reflect(platform::Reflector& reflector) override;
 
  private:
   void ChooseWaterAndLava();
+  float RespawnHeight(platform::Vec3 at);
   void WeaponDisplay();
   WeaponManager* PlayerWeapons() const;
 

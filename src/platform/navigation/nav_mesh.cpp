@@ -185,14 +185,10 @@ TileGrid MakeGrid(const Geometry& g, const NavMeshBuildSettings& s) {
   return grid;
 }
 
-// One tile through the Recast pipeline: voxelise, filter what people cannot stand on, keep
-// clear of walls, split into regions, trace contours, make polygons with height detail.
-TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSettings& s, int tx,
-                   int tz) {
-  TileData out;
-  const auto& list = grid.triangles[static_cast<std::size_t>(tz) * grid.width + tx];
-  if (list.empty()) return out;
-
+// The Recast settings of one tile: voxel sizes, agent limits in cells, and the tile's box
+// grown by the border that keeps its edges consistent with the neighbours'.
+rcConfig TileConfig(const Geometry& g, const TileGrid& grid, const NavMeshBuildSettings& s, int tx,
+                    int tz) {
   rcConfig cfg;
   std::memset(&cfg, 0, sizeof(cfg));
   cfg.cs = s.cellSize;
@@ -223,13 +219,16 @@ TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSe
   cfg.bmin[0] -= border, cfg.bmin[2] -= border;
   cfg.bmax[0] += border, cfg.bmax[2] += border;
 
-  rcContext ctx(false);
-  TileScratch scratch;
+  return cfg;
+}
+
+// Voxelises the tile's triangles and keeps the spans people can stand in, compacted.
+const char* Voxelise(rcContext& ctx, const Geometry& g, const std::vector<int>& list,
+                     const rcConfig& cfg, TileScratch& scratch) {
   scratch.solid = rcAllocHeightfield();
   if (!scratch.solid || !rcCreateHeightfield(&ctx, *scratch.solid, cfg.width, cfg.height, cfg.bmin,
                                              cfg.bmax, cfg.cs, cfg.ch)) {
-    out.error = "out of memory for a tile heightfield";
-    return out;
+    return "out of memory for a tile heightfield";
   }
   std::vector<int> tris;
   std::vector<unsigned char> areas;
@@ -242,8 +241,7 @@ TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSe
   const int vertexCount = static_cast<int>(g.vertices.size() / 3);
   if (!rcRasterizeTriangles(&ctx, g.vertices.data(), vertexCount, tris.data(), areas.data(),
                             static_cast<int>(areas.size()), *scratch.solid, cfg.walkableClimb)) {
-    out.error = "could not rasterise a tile";
-    return out;
+    return "could not rasterise a tile";
   }
   // Kerbs and other low obstacles can be stepped onto; spans without headroom are dropped.
   // Recast's ledge filter is left out on purpose: it also rejects every slope steeper than
@@ -255,40 +253,47 @@ TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSe
   scratch.compact = rcAllocCompactHeightfield();
   if (!scratch.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb,
                                                      *scratch.solid, *scratch.compact)) {
-    out.error = "could not compact a tile heightfield";
-    return out;
+    return "could not compact a tile heightfield";
   }
   rcFreeHeightField(scratch.solid);
   scratch.solid = nullptr;
+  return nullptr;
+}
+
+// Keeps clear of walls, splits the floor into regions, traces their contours and makes
+// polygons with height detail. No polygons (and no error) when nothing is walkable.
+const char* BuildPolygons(rcContext& ctx, const rcConfig& cfg, TileScratch& scratch) {
   if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *scratch.compact) ||
       !rcBuildDistanceField(&ctx, *scratch.compact) ||
       !rcBuildRegions(&ctx, *scratch.compact, cfg.borderSize, cfg.minRegionArea,
                       cfg.mergeRegionArea)) {
-    out.error = "could not build the regions of a tile";
-    return out;
+    return "could not build the regions of a tile";
   }
   scratch.contours = rcAllocContourSet();
   if (!scratch.contours || !rcBuildContours(&ctx, *scratch.compact, cfg.maxSimplificationError,
                                             cfg.maxEdgeLen, *scratch.contours)) {
-    out.error = "could not trace the contours of a tile";
-    return out;
+    return "could not trace the contours of a tile";
   }
-  if (scratch.contours->nconts == 0) return out;
+  if (scratch.contours->nconts == 0) return nullptr;  // nothing walkable
   scratch.poly = rcAllocPolyMesh();
   if (!scratch.poly ||
       !rcBuildPolyMesh(&ctx, *scratch.contours, cfg.maxVertsPerPoly, *scratch.poly)) {
-    out.error = "could not build the polygons of a tile";
-    return out;
+    return "could not build the polygons of a tile";
   }
   scratch.detail = rcAllocPolyMeshDetail();
   if (!scratch.detail ||
       !rcBuildPolyMeshDetail(&ctx, *scratch.poly, *scratch.compact, cfg.detailSampleDist,
                              cfg.detailSampleMaxError, *scratch.detail)) {
-    out.error = "could not build the height detail of a tile";
-    return out;
+    return "could not build the height detail of a tile";
   }
+  return nullptr;
+}
+
+// Packs the tile's polygons as Detour data, every walkable polygon flagged for the filter.
+const char* PackTile(const rcConfig& cfg, const NavMeshBuildSettings& s, int tx, int tz,
+                     TileScratch& scratch, TileData& out) {
   rcPolyMesh& pm = *scratch.poly;
-  if (pm.npolys == 0) return out;
+  if (pm.npolys == 0) return nullptr;
   for (int i = 0; i < pm.npolys; ++i) {
     pm.flags[i] = pm.areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
     if (pm.areas[i] == RC_WALKABLE_AREA) pm.areas[i] = 0;
@@ -320,10 +325,25 @@ TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSe
   params.ch = cfg.ch;
   params.buildBvTree = true;
   if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
-    out.error = "could not pack the navigation data of a tile";
-    return out;
+    return "could not pack the navigation data of a tile";
   }
   out.polygons = pm.npolys;
+  return nullptr;
+}
+
+// One tile through the Recast pipeline.
+TileData BuildTile(const Geometry& g, const TileGrid& grid, const NavMeshBuildSettings& s, int tx,
+                   int tz) {
+  TileData out;
+  const auto& list = grid.triangles[static_cast<std::size_t>(tz) * grid.width + tx];
+  if (list.empty()) return out;
+  const rcConfig cfg = TileConfig(g, grid, s, tx, tz);
+  rcContext ctx(false);
+  TileScratch scratch;
+  const char* error = Voxelise(ctx, g, list, cfg, scratch);
+  if (!error) error = BuildPolygons(ctx, cfg, scratch);
+  if (!error && scratch.poly && scratch.detail) error = PackTile(cfg, s, tx, tz, scratch, out);
+  if (error) out.error = error;
   return out;
 }
 

@@ -321,13 +321,22 @@ void PhysicsScene::PlaceNewBody(BodyRecord& record) {
 }
 
 void PhysicsScene::SyncBody(BodyRecord& record) {
-  RigidBody& rb = *record.rb;
-  Transform& t = rb.object().transform;
   if (!record.body) CreateBody(record);
-  btRigidBody& body = *record.body;
-  bool wake = rb.wakeRequested_;
+  // Each part says whether what it found changed should wake the body; all of them run.
+  bool wake = record.rb->wakeRequested_;
+  wake = SyncBodyKind(record) || wake;
+  wake = SyncBodyMass(record) || wake;
+  wake = SyncBodyLimits(record) || wake;
+  wake = SyncBodyPose(record) || wake;
+  AddBodyToWorld(record);
+  SyncBodyMotion(record, wake);
+}
 
-  // Kind of body and layer.
+// Kinematic or dynamic, and the layer.
+bool PhysicsScene::SyncBodyKind(BodyRecord& record) {
+  RigidBody& rb = *record.rb;
+  btRigidBody& body = *record.body;
+  bool wake = false;
   const bool kinematic = rb.isKinematic;
   if (kinematic != record.kinematic) {
     record.kinematic = kinematic;
@@ -353,6 +362,15 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
     record.layer = layer;
     if (record.inWorld) RefreshProxy(body);
   }
+  return wake;
+}
+
+// The compound and the mass properties, rebuilt or refreshed only when something they
+// come from changed.
+bool PhysicsScene::SyncBodyMass(BodyRecord& record) {
+  RigidBody& rb = *record.rb;
+  btRigidBody& body = *record.body;
+  bool wake = false;
   if (record.shapeDirty) {
     RebuildBodyShape(record);
   } else if (record.childMoved) {
@@ -374,7 +392,14 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
     wake = true;
   }
   record.childMoved = false;
+  return wake;
+}
 
+// Frozen axes and the sphere continuous collision sweeps.
+bool PhysicsScene::SyncBodyLimits(BodyRecord& record) {
+  RigidBody& rb = *record.rb;
+  btRigidBody& body = *record.body;
+  bool wake = false;
   if (rb.constraints != record.constraints) {
     record.constraints = rb.constraints;
     wake = true;
@@ -398,8 +423,15 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
       record.ccdRadius = 0;
     }
   }
+  return wake;
+}
 
-  // Pose: game code (or a parent) moved the object, or asked for a move.
+// Game code (or a parent) moved the object, or asked for a move.
+bool PhysicsScene::SyncBodyPose(BodyRecord& record) {
+  RigidBody& rb = *record.rb;
+  btRigidBody& body = *record.body;
+  bool wake = false;
+  const Transform& t = rb.object().transform;
   const Vec3 position = t.Position();
   const Quat rotation = t.Rotation();
   const bool moved =
@@ -441,9 +473,14 @@ void PhysicsScene::SyncBody(BodyRecord& record) {
     record.placed = true;
     wake = true;
   }
-  AddBodyToWorld(record);
+  return wake;
+}
 
-  // Velocities as game code left them (a sleeping body has none unless woken).
+// Velocities as game code left them, gravity, waking and sleeping, and this step's forces.
+void PhysicsScene::SyncBodyMotion(BodyRecord& record, bool wake) {
+  RigidBody& rb = *record.rb;
+  btRigidBody& body = *record.body;
+  // A sleeping body has no velocity unless woken.
   if (!record.kinematic && (body.isActive() || wake || !rb.pending_.empty())) {
     const btVector3 v = ToBt(rb.velocity_);
     const btVector3 w = ToBt(rb.angularVelocity_);

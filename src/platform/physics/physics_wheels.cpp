@@ -276,11 +276,33 @@ void PhysicsScene::StepWheels(BodyRecord& record, float h) {
   }
 }
 
+// The wheel's frame and spin this substep, and its suspension ray.
+struct WheelProbe {
+  btVector3 center, up, forward;
+  float radius = 0, travelMax = 0, length = 0, inertia = 0;
+  float brakeCapacity = 0;  // angular impulse the brake can take off this substep
+  float omega0 = 0;         // spin brought into the substep
+  float omega = 0;          // after the motor and the bearing's damping
+  ColliderRecord* ground = nullptr;
+  btVector3 hitPoint, hitNormal;
+  float fraction = 1;
+};
+
 bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
                              WheelContact& contact) {
   WheelCollider& wheel = *wheelRecord.wheel;
-  btRigidBody& body = *record.body;
-  const bool dynamic = !record.kinematic;
+  WheelProbe probe;
+  if (!ProbeWheel(record, wheelRecord, h, probe)) {
+    SpinInTheAir(wheel, probe, h);
+    return false;
+  }
+  GripGround(record, wheelRecord, probe, h, contact);
+  return true;
+}
+
+bool PhysicsScene::ProbeWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
+                              WheelProbe& probe) {
+  WheelCollider& wheel = *wheelRecord.wheel;
   const btTransform frame = BodyObjectTransform(record) * wheelRecord.localInBody;
   const btVector3 center = frame.getOrigin();
   const btVector3 up = frame.getBasis().getColumn(1).normalized();
@@ -304,18 +326,46 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
       layerMasks[static_cast<std::size_t>(std::clamp(wheel.object().Layer(), 0, 31))];
   const bool hit = RayClosest(center, center - up * length, mask, false, &record, &ground,
                               &hitPoint, &hitNormal, &fraction);
-  if (!hit) {
-    // In the air the brake simply slows the wheel.
-    const float brake = brakeCapacity / inertia;
-    omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
-    wheel.grounded_ = false;
-    wheel.travel_ = travelMax;
-    wheel.compressionSpeed_ = 0;
-    wheel.angularVelocity_ = omega;
-    wheel.rpm_ = omega * 60.0f / (2 * kPi);
-    wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
-    return false;
-  }
+  probe = {center,        up,     forward, radius, travelMax, length,    inertia,
+           brakeCapacity, omega0, omega,   ground, hitPoint,  hitNormal, fraction};
+  return hit;
+}
+
+void PhysicsScene::SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, float h) {
+  const float inertia = probe.inertia;
+  const float travelMax = probe.travelMax;
+  float omega = probe.omega;
+  // In the air the brake simply slows the wheel.
+  const float brake = probe.brakeCapacity / inertia;
+  omega = std::fabs(omega) <= brake ? 0 : omega - std::copysign(brake, omega);
+  wheel.grounded_ = false;
+  wheel.travel_ = travelMax;
+  wheel.compressionSpeed_ = 0;
+  wheel.angularVelocity_ = omega;
+  wheel.rpm_ = omega * 60.0f / (2 * kPi);
+  wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
+}
+
+// On the ground: the suspension's push, the tyre's directions and grip, and the brake,
+// for the body's share of the substep (WheelContact); the ground hit is reported.
+void PhysicsScene::GripGround(BodyRecord& record, ColliderRecord& wheelRecord,
+                              const WheelProbe& probe, float h, WheelContact& contact) {
+  WheelCollider& wheel = *wheelRecord.wheel;
+  btRigidBody& body = *record.body;
+  const bool dynamic = !record.kinematic;
+  const btVector3 up = probe.up;
+  const btVector3 forward = probe.forward;
+  const float radius = probe.radius;
+  const float travelMax = probe.travelMax;
+  const float length = probe.length;
+  const float inertia = probe.inertia;
+  const float brakeCapacity = probe.brakeCapacity;
+  const float omega0 = probe.omega0;
+  float omega = probe.omega;
+  ColliderRecord* ground = probe.ground;
+  const btVector3 hitPoint = probe.hitPoint;
+  const btVector3 hitNormal = probe.hitNormal;
+  const float fraction = probe.fraction;
   const float distance = fraction * length;
   const float travel = std::clamp(distance - radius, 0.0f, travelMax);
   wheel.grounded_ = true;
@@ -422,7 +472,6 @@ bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, fl
   out.forwardSlip = forwardSlip;
   out.sidewaysSlip = sideSlip;
   out.force = force;
-  return true;
 }
 
 }  // namespace roam::platform::detail

@@ -77,4 +77,9 @@ inline constexpr float kAutoShopSize = 10;
 // The beach starts at the east edge of the flat land; the sea at x = 240.
 inline constexpr float kBeachWidth = 60;
 
+// Combat props: an explosive barrel on the grass west of the start, clear of the way
+// north, and a cannon east of the airfield facing the sea.
+inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
+inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
+
 }  // namespace roam::demo

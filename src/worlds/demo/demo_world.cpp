@@ -4,6 +4,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
+#include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
@@ -45,6 +46,7 @@ void BuildDemoWorld(World& world) {
   BuildStunts(world);
   BuildInterface(world);
   BuildCharacters(world);
+  BuildCombat(world);
   BuildVehicles(world);
   BuildPickups(world);
   BuildEconomy(world);

@@ -218,6 +218,7 @@ struct ContactEvent {
 
 class OverlapFilter;
 struct WheelContact;
+struct WheelProbe;
 
 class PhysicsScene {
  public:
@@ -309,6 +310,11 @@ class PhysicsScene {
   void CreateBody(BodyRecord& record);
   void PlaceNewBody(BodyRecord& record);
   void SyncBody(BodyRecord& record);
+  bool SyncBodyKind(BodyRecord& record);
+  bool SyncBodyMass(BodyRecord& record);
+  bool SyncBodyLimits(BodyRecord& record);
+  bool SyncBodyPose(BodyRecord& record);
+  void SyncBodyMotion(BodyRecord& record, bool wake);
   void RebuildBodyShape(BodyRecord& record);
   void RefreshBodyShape(BodyRecord& record);
   void AddBodyToWorld(BodyRecord& record);
@@ -336,6 +342,12 @@ class PhysicsScene {
   void UpdateSprungMasses(BodyRecord& record);
   void StepWheels(BodyRecord& record, float h);
   bool StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelContact& contact);
+  // The parts of a wheel's substep: where it is and what its ray hits; spinning free in
+  // the air; gripping the ground.
+  bool ProbeWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelProbe& probe);
+  static void SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, float h);
+  void GripGround(BodyRecord& record, ColliderRecord& wheelRecord, const WheelProbe& probe, float h,
+                  WheelContact& contact);
 
   // physics_contacts.cpp
   void ScanManifolds();

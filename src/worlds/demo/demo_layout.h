@@ -75,12 +75,11 @@ inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
 // trailer south of the helipad. A car backs onto a hitch from the north.
 inline constexpr Vec3 kDemoTrailer{-30, kGroundHeight, -160};
 inline constexpr Vec3 kDemoPetrolTrailer{85, kGroundHeight, -185};
-// The repair shops' places (on the ground), where petrol is delivered.
-inline constexpr std::array<Vec3, 3> kRepairShops{{
-    {75, kGroundHeight, -40},     // between the east road and the runway
-    {-140, kGroundHeight, -220},  // inside the ring's south-west corner
-    {-60, kGroundHeight, 185},    // north of the north road
-}};
+// The repair shops' drive-in pads (their centres, on the flat ground), square, this wide:
+// one east of the main road, one north of the helipad.
+inline constexpr Vec3 kAutoShopA{25, kGroundHeight, -150};
+inline constexpr Vec3 kAutoShopB{85, kGroundHeight, -100};
+inline constexpr float kAutoShopSize = 10;
 
 // The beach starts at the east edge of the flat land; the sea at x = 240.
 inline constexpr float kBeachWidth = 60;

@@ -30,6 +30,9 @@ constexpr std::array<Vec3, 3> kPetrolFactories{{
     {-180, kGroundHeight, 60},   // west of the ring road
 }};
 
+// Petrol goes to the repair shops, onto their pads.
+constexpr std::array<Vec3, 2> kPetrolDrops{{kAutoShopA, kAutoShopB}};
+
 // On the island the default 500 m would leave almost no destination to choose from.
 constexpr float kMinTransportDist = 200;
 
@@ -70,7 +73,7 @@ void BuildMissions(World& world) {
 
   CargoTrailer(world, "DemoTrailer", shipment.LumberLocations[0], shipment.LumberLocations[2],
                TrailerCargo::Lumber);
-  CargoTrailer(world, "DemoPetrolTrailer", shipment.PetrolFactoryLocs[0], shipment.AutoShopLocs[0],
+  CargoTrailer(world, "DemoPetrolTrailer", shipment.PetrolFactoryLocs[0], shipment.AutoShopLocs[1],
                TrailerCargo::Petrol);
 }
 

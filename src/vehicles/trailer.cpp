@@ -16,6 +16,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/ui/text.h"
+#include "progression/g_ads.h"
 #include "progression/money.h"
 #include "vehicles/shipment.h"
 #include "vehicles/vehicle_manager_old.h"
@@ -243,6 +244,7 @@ void Trailer::CargoManager() {
     prevRand2 = Rand2;
     AssignNewLoc();
     if (TheMan) TheMan->PlayPaymentSound();
+    ShowInterstitialAd(*this);
   }
 
   Price = platform::Distance(StartPos, CurrentTarget->transform.Position()) * MoneyMultiplier;

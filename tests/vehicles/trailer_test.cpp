@@ -9,6 +9,7 @@
 
 #include "characters/the_cam.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/particle_system.h"
@@ -215,6 +216,12 @@ class Delivery : public TrailerWorld {
   }
   int Money() { return world().store().GetInt("TotalMoney"); }
   int PaymentSounds() { return world().GetService<AudioSystem>().CountStarts("payment"); }
+  int AdvertsShown() {
+    int shown = 0;
+    for (const std::string& line : world().log().Lines())
+      if (line.find("advert shown: interstitial") != std::string::npos) ++shown;
+    return shown;
+  }
 };
 
 TEST_F(Delivery, PaysTheRoundedPriceWithin5mOnlyWhileTheTowingCarIsDriven) {
@@ -233,6 +240,7 @@ TEST_F(Delivery, PaysTheRoundedPriceWithin5mOnlyWhileTheTowingCarIsDriven) {
     Frames(3);
     EXPECT_EQ(Money(), c.paid);
     EXPECT_EQ(PaymentSounds(), c.paid ? 1 : 0);
+    EXPECT_EQ(AdvertsShown(), c.paid ? 1 : 0);
     if (c.paid) {
       EXPECT_FALSE(Cargo().TargetVehicle) << "unhitched on delivery";
       EXPECT_FALSE(ManagerOf("Car").TheTrailer);

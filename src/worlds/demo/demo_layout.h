@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 #include "platform/math/vec3.h"
 
 // Where things stand on the demo island. Every area of the world builds from these, and
@@ -75,6 +73,7 @@ inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
 // trailer south of the helipad. A car backs onto a hitch from the north.
 inline constexpr Vec3 kDemoTrailer{-30, kGroundHeight, -160};
 inline constexpr Vec3 kDemoPetrolTrailer{85, kGroundHeight, -185};
+
 // The repair shops' drive-in pads (their centres, on the flat ground), square, this wide:
 // one east of the main road, one north of the helipad.
 inline constexpr Vec3 kAutoShopA{25, kGroundHeight, -150};

@@ -69,7 +69,7 @@ void BuildMissions(World& world) {
   shipment.PetrolFactoryLocs =
       Places(world, places, "PetrolFactory", kPetrolFactories.data(), kPetrolFactories.size());
   shipment.AutoShopLocs =
-      Places(world, places, "AutoShop", kRepairShops.data(), kRepairShops.size());
+      Places(world, places, "PetrolDrop", kPetrolDrops.data(), kPetrolDrops.size());
 
   CargoTrailer(world, "DemoTrailer", shipment.LumberLocations[0], shipment.LumberLocations[2],
                TrailerCargo::Lumber);

@@ -68,7 +68,7 @@ class JobOwner : public Component {
   explicit JobOwner(int& completions) : completions_(&completions) {}
   std::vector<int> heights;
   JobHandle Start(std::atomic<bool>& go) {
-    return world().GetService<JobPool>().Schedule(
+    return world().GetService<JobPool>().ScheduleFor(
         *this,
         [&go] {
           while (!go) std::this_thread::yield();

@@ -5,6 +5,7 @@
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
+#include "worlds/demo/demo_economy.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_pickups.h"
@@ -48,6 +49,7 @@ void BuildDemoWorld(World& world) {
   BuildCombat(world);
   BuildVehicles(world);
   BuildPickups(world);
+  BuildEconomy(world);
 }
 
 }  // namespace demo

@@ -12,6 +12,7 @@
 #include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
+#include "worlds/demo/demo_rope.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_vehicles.h"
@@ -54,6 +55,7 @@ void BuildDemoWorld(World& world) {
   BuildEconomy(world);
   BuildMissions(world);
   BuildFlotsam(world);
+  BuildRope(world);
 }
 
 }  // namespace demo

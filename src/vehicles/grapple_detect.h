@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace roam {
+
+class GrapplingHook;
+
+// Makes an object a grapple target: a tap on it aims the hook there, or, on a loose object
+// (IsObject), ties the rope to it to pull it. On a vehicle it also scales the swing force.
+class GrappleDetect : public platform::Component {
+  ROAM_COMPONENT(GrappleDetect)
+ public:
+  platform::Ref<GrapplingHook> TheHook;
+  bool IsObject = false;
+  platform::Ref<platform::Object> PullPoint;
+  float GrappleForceMultiplier = 1;
+
+  void OnStart() override;
+  void OnPress(const platform::PointerPress& press) override;
+  void Reflect(platform::Reflector& reflector) override;
+};
+
+}  // namespace roam

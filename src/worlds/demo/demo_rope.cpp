@@ -1,0 +1,77 @@
+#include "worlds/demo/demo_rope.h"
+
+#include "platform/physics/rigid_body.h"
+#include "platform/render/camera.h"
+#include "platform/render/line_renderer.h"
+#include "platform/scene/world.h"
+#include "vehicles/grapple_detect.h"
+#include "vehicles/grappling_hook.h"
+#include "vehicles/simple_rope_line_render_positioning.h"
+#include "worlds/demo/demo_blocks.h"
+#include "worlds/demo/demo_layout.h"
+
+namespace roam::demo {
+
+using namespace roam::platform;
+
+namespace {
+
+void BuildHook(World& world) {
+  Object& holder = world.CreateObject("GrappleHook");
+  holder.tag = "GrappleHook";
+  GrapplingHook& hook = holder.AddComponent<GrapplingHook>();
+  hook.TargetPos = &world.CreateObject("GrappleAnchor", &holder);
+  hook.RayObj = &world.CreateObject("GrappleRay", &holder);
+  for (Object* tagged : world.FindAllWithTag("MainCamera")) {
+    if (tagged->GetComponent<Camera>()) hook.TheCam = tagged;  // the rig's eye, not the rig
+  }
+  hook.StartPos = &world.CreateObject("GrappleStart", &holder);
+  hook.RopeEnd = &world.CreateObject("GrappleRopeEnd", &holder);
+  hook.RopeEnd1 = &world.CreateObject("GrappleRopeEnd1", &holder);
+  hook.ChainPull = &world.CreateObject("GrappleChainPull", &holder);
+  hook.ChainPull->SetActive(false);
+
+  // The rope is drawn from the anchor end to the point on the vehicle it is tied to.
+  Object& chain = world.CreateObject("GrappleChain", &holder);
+  hook.TheChain = &chain;
+  Object& start = world.CreateObject("GrappleRopeStart", &chain);
+  hook.RopeStart = &start;
+  LineRenderer& line = start.AddComponent<LineRenderer>();
+  line.startWidth = line.endWidth = 0.08f;
+  line.startColor = line.endColor = Color(0.35f, 0.28f, 0.18f);
+  SimpleRopeLineRenderPositioning& rope = start.AddComponent<SimpleRopeLineRenderPositioning>();
+  rope.LineRenderer = &line;
+  rope.LineRenderStartTarget = hook.RopeEnd1;
+  chain.SetActive(false);
+}
+
+void BuildTargets(World& world) {
+  Object& post =
+      PlaceBlock(world, nullptr, "GrapplePost", {kGrapplePost, Quat::Identity(), {0, 3, 0}},
+                 Vec3(0.6f, 6, 0.6f), {Color(0.45f, 0.3f, 0.2f), "Wood"});
+  post.AddComponent<GrappleDetect>();
+
+  struct Crate {
+    const char* name;
+    Vec3 position;
+    float size, mass;
+  };
+  for (const Crate c : {Crate{"GrappleCrateHeavy", kGrappleCrateHeavy, 2.5f, 3000},
+                        Crate{"GrappleCrateLight", kGrappleCrateLight, 1.5f, 500}}) {
+    Object& crate = PlaceBlock(world, nullptr, c.name, {c.position, Quat::Identity(), {}},
+                               Vec3(c.size, c.size, c.size), {Color(0.6f, 0.45f, 0.25f), "Wood"});
+    crate.AddComponent<RigidBody>().mass = c.mass;
+    GrappleDetect& detect = crate.AddComponent<GrappleDetect>();
+    detect.IsObject = true;
+    detect.PullPoint = &crate;
+  }
+}
+
+}  // namespace
+
+void BuildRope(World& world) {
+  BuildHook(world);
+  BuildTargets(world);
+}
+
+}  // namespace roam::demo

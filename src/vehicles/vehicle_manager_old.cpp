@@ -24,6 +24,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "progression/coin.h"
+#include "world/map_icon.h"
 
 namespace roam {
 
@@ -270,6 +271,7 @@ void VehicleManagerOld::Reflect(Reflector& r) {
   r.Field("AIDriver", AIDriver);
   r.Field("IsAi", IsAi);
   r.Field("TheMan", TheMan);
+  r.Field("TheIcon", TheIcon);
   r.Field("IsPlane", IsPlane);
   r.Field("PlaneThrotle", PlaneThrotle);
   r.Field("BodySpeed", BodySpeed);

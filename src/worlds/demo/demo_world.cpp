@@ -7,6 +7,7 @@
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
@@ -48,6 +49,7 @@ void BuildDemoWorld(World& world) {
   BuildCombat(world);
   BuildVehicles(world);
   BuildPickups(world);
+  BuildMap(world);
 }
 
 }  // namespace demo

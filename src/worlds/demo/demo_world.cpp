@@ -5,9 +5,11 @@
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
+#include "worlds/demo/demo_economy.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_map.h"
+#include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
@@ -49,6 +51,8 @@ void BuildDemoWorld(World& world) {
   BuildCombat(world);
   BuildVehicles(world);
   BuildPickups(world);
+  BuildEconomy(world);
+  BuildMissions(world);
   BuildMap(world);
 }
 

@@ -6,6 +6,7 @@
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
+#include "worlds/demo/demo_flotsam.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_map.h"
@@ -53,6 +54,7 @@ void BuildDemoWorld(World& world) {
   BuildPickups(world);
   BuildEconomy(world);
   BuildMissions(world);
+  BuildFlotsam(world);
   BuildMap(world);
 }
 

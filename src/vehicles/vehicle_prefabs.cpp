@@ -18,6 +18,7 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
 #include "vehicles/wheel_particles_manager.h"
@@ -89,6 +90,12 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
 Object& Parked(Object& root) {
   root.SetLayerRecursive(kParkedLayer);
   return root;
+}
+
+// The kinds of vehicle that are put back on land when they sink.
+Object& Recovered(Object& root) {
+  root.AddComponent<SafePositions>();
+  return Parked(root);
 }
 
 WheelCollider& KitWheel(const Object& root, const char* place) {
@@ -177,7 +184,7 @@ Object& BuildPhysicsCar(World& world, const std::string& name, Vec3 position, Qu
   Object& root = BuildTestCar(world, position, rotation, options);
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -215,7 +222,7 @@ Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Qua
   car.TheCog = &Point(world, root, "Cog", {0, -0.15f, 0});
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildControllerCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -264,7 +271,7 @@ Object& BuildAeroplane(World& world, const std::string& name, Vec3 position, Qua
   Object& root = BuildTestAeroplane(world, position, rotation, options);
   FitLandingGear(root);
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -272,7 +279,7 @@ Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Qu
   options.name = name;
   Object& root = BuildTestHelicopter(world, position, rotation, options);
   FitVehicle(world, root, {{2.0f, 2.4f, 7.5f}, {0, 1.3f, -1.5f}, {-0.4f, 1.0f, 0.5f}, 2});
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -321,7 +328,7 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.WaterColliders = &Floats(world, root, "WaterColliders", {0.7f, 0.5f, 5.0f}, -1.5f);
   floater.AirColliders->SetActive(false);
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 }  // namespace roam

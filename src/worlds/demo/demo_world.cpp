@@ -8,6 +8,7 @@
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_pickups.h"
+#include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -47,6 +48,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildRecovery(world);
   BuildPickups(world);
 }
 

@@ -12,6 +12,7 @@
 #include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
+#include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -51,6 +52,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
   BuildMissions(world);

@@ -6,6 +6,7 @@
 #include "platform/scene/world.h"
 #include "vehicles/grappling_hook.h"
 #include "vehicles/vehicle_manager_old.h"
+#include "world/map_cam.h"
 
 namespace roam {
 
@@ -16,26 +17,37 @@ constexpr float kAimDepth = 50;  // m in front of the camera the tap is aimed at
 }  // namespace
 
 void GrappleDetect::OnStart() {
+  if (Object* controller = world().FindWithTag("GameController")) {
+    TheMan = controller->GetComponent<GameManager>();
+  }
   if (Object* hook = world().FindWithTag("GrappleHook"))
     TheHook = hook->GetComponent<GrapplingHook>();
 }
 
 void GrappleDetect::OnPress(const PointerPress& press) {
-  GrapplingHook* hook = TheHook.Get();
-  if (!hook || !press.camera || !hook->TargetPos) return;
-  // With the full map open a tap marks the map instead; the map takes it from there.
-  if (hook->TheMan && hook->TheMan->IsMap) return;
+  GameManager* man = TheMan.Get();
+  if (man && man->IsMap) {
+    const Device& device = world().device();
+    WaypointTap(*man, press.screenPoint, device.screenWidth, device.screenHeight);
+    return;
+  }
+  if (GrapplingHook* hook = TheHook.Get()) AimHook(*hook, press);
+}
+
+void GrappleDetect::AimHook(GrapplingHook& hook, const PointerPress& press) {
+  if (!press.camera || !hook.TargetPos) return;
   const VehicleManagerOld* vehicle = object().GetComponentInParent<VehicleManagerOld>();
-  if ((vehicle && (vehicle->TheP || vehicle->AIDriver)) || hook->Anchored()) return;
+  if ((vehicle && (vehicle->TheP || vehicle->AIDriver)) || hook.Anchored()) return;
   world().log().Info("Clicked");
-  hook->TargetPos->transform.SetPosition(
+  hook.TargetPos->transform.SetPosition(
       press.camera->ScreenToWorldPoint(Vec3(press.screenPoint.x, press.screenPoint.y, kAimDepth)));
-  hook->RayToTarget();
-  hook->IsObjectPull = IsObject;
-  hook->TheObjectPull = &object();
+  hook.RayToTarget();
+  hook.IsObjectPull = IsObject;
+  hook.TheObjectPull = &object();
 }
 
 void GrappleDetect::Reflect(Reflector& r) {
+  r.Field("TheMan", TheMan);
   r.Field("TheHook", TheHook);
   r.Field("IsObject", IsObject);
   r.Field("PullPoint", PullPoint);

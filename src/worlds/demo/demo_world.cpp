@@ -9,8 +9,10 @@
 #include "worlds/demo/demo_flotsam.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
+#include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
 #include "worlds/demo/demo_stunts.h"
@@ -51,10 +53,12 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
   BuildMissions(world);
   BuildFlotsam(world);
+  BuildMap(world);
   BuildRope(world);
 }
 

@@ -12,6 +12,7 @@
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_vehicles.h"
+#include "worlds/demo/demo_water.h"
 
 namespace roam {
 
@@ -47,6 +48,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildWater(world);
   BuildPickups(world);
 }
 

@@ -12,6 +12,7 @@
 #include "app/window/gl_window.h"
 #include "app/window/scene_renderer.h"
 #include "app/window/ui_renderer.h"
+#include "platform/render/quality_settings.h"
 #include "platform/scene/world.h"
 
 namespace {
@@ -48,6 +49,7 @@ void BM_WindowFrame(benchmark::State& state) {
   Log log;
   log.SetEcho(false);
   auto world = Demo(log);
+  world->GetService<QualitySettings>().SetQualityLevel(static_cast<int>(state.range(0)));
   {
     SceneRenderer scene;
     UiRenderer ui;
@@ -70,7 +72,8 @@ void BM_WindowFrame(benchmark::State& state) {
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext();
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3);
+// At the default quality (shadows over 70 m) and the lowest (no shadows).
+BENCHMARK(BM_WindowFrame)->Arg(3)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_HeadlessFrame(benchmark::State& state) {
   Log log;

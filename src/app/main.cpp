@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
   // A session that ends by itself needs no one watching: SDL draws it offscreen.
   if (!playOptions.headless && roam::PlaysByHand(playOptions) && !roam::HasDisplay()) {
     std::cout << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing headless\n";
+    if (!playOptions.record.empty())
+      std::cout << "(nothing recorded: give --seconds to record offscreen)\n";
     playOptions.headless = true;
   }
   if (!playOptions.headless) return roam::PlayInWindow(playOptions, *settings, log);

@@ -19,6 +19,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/g_ads.h"
+#include "progression/rewarded_ads_placement.h"
 
 namespace roam {
 
@@ -206,6 +208,10 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
       &ui.Meter(vehiclePart, "FixImgFill", kTopLeft, Vec2(160, 16), Vec2(100, -150), kMeterColour);
   m.ShowFixImgFill =
       &ui.Meter(vehiclePart, "ShowFixImgFill", kCentre, Vec2(300, 20), Vec2(0, 120), kOnColour);
+  ui.Tap(vehiclePart, "BoostButton", "Boost", "GameManager.BoostVehicle", kTopLeft, Vec2(40, -125),
+         Vec2(70, 40));
+  ui.Tap(vehiclePart, "FixButton", "Fix", "GameManager.FixCar", kTopLeft, Vec2(40, -170),
+         Vec2(70, 40));
 
   Object& actions = ui.Group(root, "VehicleActionsPart");
   m.VehicleActionsPart = &actions;
@@ -224,8 +230,12 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
-  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottom, Vec2(150, 70), Vec2(-90, 160));
-  m.DiseEngagePart = &ui.Widget(trailer, "DiseEngagePart", kBottom, Vec2(150, 70), Vec2(90, 160));
+  m.EngagePart =
+      &ui.Tap(trailer, "EngagePart", "Hitch", "GameManager.EngageTrailer", kBottom, Vec2(-90, 160))
+           .object();
+  m.DiseEngagePart = &ui.Tap(trailer, "DiseEngagePart", "Unhitch", "GameManager.DisEngageTrailer",
+                             kBottom, Vec2(90, 160))
+                          .object();
 
   Slider& engine =
       ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 250), -1, 1, false);
@@ -381,6 +391,13 @@ void BuildMusic(InterfaceBuilder& ui, Object& root, GameManager& m) {
         &ui.Sound(root, "RaceSound" + std::to_string(i), "countdown" + std::to_string(i)));
 }
 
+// The rewarded video's button with its "ready" light, which the placement blinks.
+void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacement& rewarded) {
+  Button& button = ui.Tap(root, "RewardedAdButton", "Free repair", "RewardedAdsPlacement.ShowAd",
+                          kTopRight, Vec2(-100, -130), Vec2(170, 60));
+  rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
+}
+
 void BuildSounds(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.PaymentSound = &ui.Sound(root, "PaymentSound", "payment");
   m.CoinSound = &ui.Sound(root, "CoinSound", "coin");
@@ -398,6 +415,8 @@ Object& BuildGameController(World& world) {
   GameManager& manager = root.AddComponent<GameManager>();
   roam::Settings& settings = root.AddComponent<roam::Settings>();
   Transition& transition = root.AddComponent<Transition>();
+  root.AddComponent<GAds>();
+  RewardedAdsPlacement& rewarded = root.AddComponent<RewardedAdsPlacement>();
 
   InterfaceBuilder ui(world);
   BuildOnFootControls(ui, world, root, manager);
@@ -406,6 +425,7 @@ Object& BuildGameController(World& world) {
   BuildMapPanels(ui, root, manager);
   BuildPauseMenu(ui, root, manager, settings);
   BuildFirstRunAndCounter(ui, root, settings);
+  BuildRewardedAdButton(ui, root, rewarded);
   BuildSounds(ui, root, manager);
   BuildMusic(ui, root, manager);
   BuildTransitionOverlay(ui, root, transition);

@@ -11,6 +11,7 @@
 #include "core/hud.h"
 #include "core/shown.h"
 #include "platform/audio/audio_source.h"
+#include "platform/controllers/car_damage.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -20,6 +21,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/money.h"
+#include "vehicles/trailer.h"
+#include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
@@ -30,6 +34,9 @@ namespace {
 void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
 }
+
+constexpr int kFixPrice = 2000;
+constexpr int kBoostPrice = 3000;
 
 // One frame of a button-driven value: up wins over down; nothing held snaps it to 0.
 float Ramp(float value, bool up, bool down, float step) {
@@ -171,6 +178,19 @@ void GameManager::ClearMarker() {
   CardHunt = false;
 }
 
+void GameManager::EngageTrailer() {
+  if (auto* trailer = TrailerToBe ? TrailerToBe->GetComponent<Trailer>() : nullptr)
+    trailer->EngageTrailer();
+}
+
+void GameManager::DisEngageTrailer() {
+  if (!TheP || !TheP->TheVehicle) return;
+  const auto* vehicle = TheP->TheVehicle->GetComponent<VehicleManagerOld>();
+  if (auto* trailer =
+          vehicle && vehicle->TheTrailer ? vehicle->TheTrailer->GetComponent<Trailer>() : nullptr)
+    trailer->DisengageTrailer();
+}
+
 void GameManager::QuitGme() {
   world().application().Quit();
 }
@@ -182,6 +202,40 @@ void GameManager::RestartGame() {
 void GameManager::ResetProgres() {
   world().store().DeleteAll();
   RestartGame();
+}
+
+void GameManager::FixCar() {
+  Object* vehicle = TheP ? TheP->TheVehicle.Get() : nullptr;
+  if (!vehicle) return;
+  const float now = static_cast<float>(world().Time());
+  if (now <= FixTimestamp || Balance(world().store()) < kFixPrice) return;
+  if (auto* manager = vehicle->GetComponent<VehicleManagerOld>())
+    manager->Health = manager->MaxHealth;
+  TimeFill = 0;
+  FixTimestamp = now + FixTime;
+  AddFixTime();
+  // Only a body that can dent is mended audibly; other vehicles heal silently.
+  if (auto* damage = vehicle->GetComponent<CarDamage>()) {
+    damage->Repair();
+    PlayRepairSound();
+  }
+  SpendMoney(world().store(), kFixPrice);
+}
+
+void GameManager::BoostVehicle() {
+  const float now = static_cast<float>(world().Time());
+  if (now <= BoostTimestamp || now <= boostCooldownTimestamp) return;
+  if (!SpendMoney(world().store(), kBoostPrice)) return;
+  CooldownFillTime = 0;
+  BoostTimestamp = now + BoostTime;
+  BoostTimeFill = 0;
+  boostCooldownTimestamp = now + CoolTime;
+  Play(NitroSound);
+}
+
+void GameManager::AddFixTime() {
+  ShowFixTimestamp = static_cast<float>(world().Time()) + 1;
+  ShowTimeFill = 0;
 }
 
 void GameManager::PlayPaymentSound() {
@@ -318,12 +372,17 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("CamReset", [this] { CamReset(); });
   r.Call("ChangeWeapon", [this] { ChangeWeapon(); });
   r.Call("ClearMarker", [this] { ClearMarker(); });
+  r.Call("EngageTrailer", [this] { EngageTrailer(); });
+  r.Call("DisEngageTrailer", [this] { DisEngageTrailer(); });
   r.Call("QuitGme", [this] { QuitGme(); });
   r.Call("RestartGame", [this] { RestartGame(); });
   r.Call("ResetProgres", [this] { ResetProgres(); });
   r.Call("PlayPaymentSound", [this] { PlayPaymentSound(); });
   r.Call("PlayCoinSound", [this] { PlayCoinSound(); });
   r.Call("PlayRepairSound", [this] { PlayRepairSound(); });
+  r.Call("FixCar", [this] { FixCar(); });
+  r.Call("BoostVehicle", [this] { BoostVehicle(); });
+  r.Call("AddFixTime", [this] { AddFixTime(); });
 }
 
 }  // namespace roam

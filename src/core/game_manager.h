@@ -165,9 +165,18 @@ class GameManager : public platform::Component {
   void CamReset() { ResetCam = !ResetCam; }
   void ChangeWeapon();
   void ClearMarker();
+  void EngageTrailer();
+  void DisEngageTrailer();
   void QuitGme();
   void RestartGame();
   void ResetProgres();
+
+  // The paid services on the driving controls; each does nothing when it cannot be paid
+  // for or is cooling down (see game_manager.cpp for the prices).
+  void FixCar();
+  void BoostVehicle();
+  // Starts the one-second repair flash on the HUD.
+  void AddFixTime();
 
   // Sounds other components ask for.
   void PlayPaymentSound();

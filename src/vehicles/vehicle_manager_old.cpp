@@ -10,6 +10,7 @@
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
 #include "platform/controllers/car_audio.h"
+#include "platform/controllers/car_damage.h"
 #include "platform/controllers/car_physics_controller.h"
 #include "platform/controllers/car_user_control.h"
 #include "platform/controllers/helicopter_controller.h"
@@ -23,7 +24,9 @@
 #include "platform/scene/world.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
+#include "progression/auto_shop.h"
 #include "progression/coin.h"
+#include "progression/g_ads.h"
 
 namespace roam {
 
@@ -248,6 +251,25 @@ void VehicleManagerOld::OnCollisionBegin(const Collision& collision) {
 void VehicleManagerOld::OnTriggerEnter(Collider& other) {
   // Only the player's driving collects coins, with the coin sound.
   if (TheP) CollectCoin(other, TheMan.Get());
+  RepairShopZone(other);
+}
+
+// Any vehicle driving into a repair shop is healed for free, at most once every 5 s (a
+// car of several colliders enters the volume several times); only the player's car has its
+// body mended.
+void VehicleManagerOld::RepairShopZone(Collider& other) {
+  const float now = static_cast<float>(world().Time());
+  if (!other.object().GetComponentInParent<AutoShop>() || now <= adtime) return;
+  adtime = now + 5;
+  Health = MaxHealth;
+  if (TheMan) {
+    TheMan->PlayRepairSound();
+    TheMan->AddFixTime();
+  }
+  ShowInterstitialAd(*this);
+  Object* playerVehicle = TheP ? TheP->TheVehicle.Get() : nullptr;
+  if (CarDamage* damage = playerVehicle ? object().GetComponent<CarDamage>() : nullptr)
+    damage->Repair();
 }
 
 void VehicleManagerOld::Reflect(Reflector& r) {

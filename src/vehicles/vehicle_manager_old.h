@@ -100,9 +100,11 @@ class VehicleManagerOld : public platform::Component {
   bool AnyFrontHit() const;
   platform::Object* CurrentWaypoint() const;
   void AdvanceWaypoint();
+  void RepairShopZone(platform::Collider& other);
 
   platform::Ref<platform::RigidBody> rbdy;
   float OrigiEngineVolume = 0;
+  float adtime = 0;  // the repair-shop zone heals again only after this game time
 
   // Controllers this vehicle carries, looked up once.
   platform::Ref<platform::CarAudio> carAudio_;

@@ -15,6 +15,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
+#include "vehicles/boost_manager.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
@@ -83,6 +84,13 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   vehicle.GrapplePullPoint =
       &Point(world, root, "GrapplePullPoint", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.3f));
   vehicle.WhichCam = cabin.whichCam;
+
+  // The boost flame behind the body, shown while the boost runs.
+  Object& flame = Point(world, root, "BoostEffect", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.4f));
+  flame.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(0.5f, 0.3f, 0.6f));
+  flame.AddComponent<MeshRenderer>().material.color = Color(1, 0.5f, 0.1f);
+  flame.SetActive(false);
+  root.AddComponent<BoostManager>().Holder = &flame;
   return vehicle;
 }
 

@@ -84,7 +84,7 @@ void EndlessWaterSquare::QueueHeights() {
     job->centres.push_back(square.centerPos);
     job->vertices.push_back(std::move(square.vertices));
   }
-  world().GetService<JobPool>().Schedule(
+  world().GetService<JobPool>().ScheduleFor(
       *this, [job] { job->Compute(); },
       [this, job] {
         for (std::size_t s = 0; s < waterSquares.size(); ++s)

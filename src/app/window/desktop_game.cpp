@@ -159,9 +159,10 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   if (screenshot && options.scenario.empty()) {
     player.Apply(InputStep(Scenario::Action::FrameDt, kScreenshotDt));
   }
-  const std::optional<double> endAt = options.seconds ? options.seconds
-                                      : screenshot    ? std::optional(kScreenshotSeconds)
-                                                      : std::nullopt;
+  // When the session ends by itself, in game seconds (a plain flag and time: g++ -O3 takes
+  // a std::optional here for possibly uninitialised and stops the release build).
+  const bool endsByTime = options.seconds.has_value() || screenshot;
+  const double endAt = options.seconds.value_or(kScreenshotSeconds);
 
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -216,7 +217,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     // Game time, unless the game is paused: then the session ends a second later in real
     // time.
     const Clock& clock = world->clock();
-    const bool timeUp = endAt && std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= *endAt;
+    const bool timeUp = endsByTime && std::max(clock.time, clock.unscaledTime - 1) + 1e-6 >= endAt;
     if (screenshot && timeUp) {
       if (!FrameCapture::Read(width, height).SavePng(options.screenshot)) {
         std::cerr << options.screenshot << ": cannot write the screenshot\n";
@@ -224,7 +225,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
       }
       std::cout << "saved " << options.screenshot << '\n';
     }
-    if (timeUp || (!options.scenario.empty() && !endAt && player.Finished())) running = false;
+    if (timeUp || (!options.scenario.empty() && !endsByTime && player.Finished())) running = false;
     window.Swap();
     if (world->application().QuitRequested()) running = false;
   }

@@ -246,13 +246,17 @@ void SceneRenderer::DrawView(const CameraView& view, World& world) {
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   SetFinishUniforms(lit_, view, settings);
   glDisable(GL_BLEND);
+  // Near to far, so hidden surfaces fail the depth test before they are shaded (software
+  // GL pays for every shaded pixel).
+  const glm::vec3 eye(view.eye.x, view.eye.y, view.eye.z);
+  auto distance = [&eye](const Item& item) { return glm::distance(glm::vec3(item.model[3]), eye); };
+  std::sort(items_.begin(), items_.end(),
+            [&](const Item& a, const Item& b) { return distance(a) < distance(b); });
   DrawItems(view, false);
 
   // See-through surfaces far to near, over what is solid, without hiding each other.
-  const glm::vec3 eye(view.eye.x, view.eye.y, view.eye.z);
-  std::sort(transparent_.begin(), transparent_.end(), [&eye](const Item& a, const Item& b) {
-    return glm::distance(glm::vec3(a.model[3]), eye) > glm::distance(glm::vec3(b.model[3]), eye);
-  });
+  std::sort(transparent_.begin(), transparent_.end(),
+            [&](const Item& a, const Item& b) { return distance(a) > distance(b); });
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -81,12 +81,8 @@ float Lit() {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  for (int i = -1; i <= 1; ++i)
-    for (int j = -1; j <= 1; ++j)
-      sum += texture(uShadowMap, vec3(p.xy + vec2(i, j) * texel, p.z - 0.0015));
-  return sum / 9.0;
+  // One lookup: the map's linear filter already compares the four texels around it.
+  return texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
 }
 void main() {
   vec3 n = normalize(vNormal);

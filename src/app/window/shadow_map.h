@@ -11,7 +11,7 @@ namespace roam {
 // to know whether the sun reaches them.
 class ShadowMap {
  public:
-  explicit ShadowMap(int size = 2048);
+  explicit ShadowMap(int size = 1536);
   ~ShadowMap();
   ShadowMap(const ShadowMap&) = delete;
   ShadowMap& operator=(const ShadowMap&) = delete;

@@ -107,7 +107,7 @@ std::vector<MeshVertex> HeightFieldSurface(const HeightFieldCollider& field) {
   const int nx = field.CountX(), nz = field.CountZ();
   std::vector<MeshVertex> out;
   if (nx < 2 || nz < 2) return out;
-  const int step = std::max(1, static_cast<int>(std::sqrt((nx * nz) / 30000.0)));
+  const int step = std::max(1, static_cast<int>(std::sqrt((nx * nz) / 8000.0)));
   const auto& h = field.Heights();
   const float cell = field.cellSize;
   auto at = [&](int x, int z) {

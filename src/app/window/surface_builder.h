@@ -29,7 +29,7 @@ std::vector<MeshVertex> UnitWheel();
 // A square of 2 km at height 0 in 20 m tiles of two shades, for infinite planes.
 std::vector<MeshVertex> TiledPlane();
 // The field's surface in its local space, coloured by height and slope: sand by the sea,
-// grass, rock on steep slopes and high up. Very large fields are thinned to about 60,000
+// grass, rock on steep slopes and high up. Very large fields are thinned to about 16,000
 // triangles.
 std::vector<MeshVertex> HeightFieldSurface(const platform::HeightFieldCollider& field);
 // A mesh's triangles in white (the material tints them); bad indices are skipped.

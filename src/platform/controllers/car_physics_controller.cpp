@@ -129,7 +129,29 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
   ForwardSpeed = Dot(velocity, transform().Forward());
   const float speed = velocity.Magnitude();
 
-  // Which way the driver wants to go, and whether that means braking first.
+  Pedals pedals = ReadPedals(throttle);
+  int driven = 0;
+  const float ratio = RunEngine(dt, driven);
+  // Speed limits: no drive past top speed forward or the reverse limit backward.
+  if (pedals.drive > 0 && ForwardSpeed >= topSpeed) pedals.drive = 0;
+  if (pedals.drive < 0 && -ForwardSpeed >= maxReverseSpeed) pedals.drive = 0;
+  if (handbrake) pedals.drive = 0;
+  EngineLoad = std::abs(pedals.drive);
+  const float engineOut = engineTorque * TorqueCurve(EngineRpm) * ratio * drivetrainEfficiency;
+  const float perWheel = driven > 0 ? engineOut * pedals.drive / static_cast<float>(driven) : 0.0f;
+  Steer(steering, dt);
+  DriveWheels(perWheel, pedals, handbrake);
+  if (body) {
+    if (GroundedWheels > 0 && downforce > 0) {
+      body->AddForce(-transform().Up() * (downforce * speed));
+    }
+    if (airDrag > 0 && speed > 0) body->AddForce(velocity * (-airDrag * speed));
+  }
+}
+
+// Which way the driver wants to go, and whether that means braking first; the gear
+// follows the direction.
+CarPhysicsController::Pedals CarPhysicsController::ReadPedals(float throttle) {
   float drive = 0;
   float brake = 0;
   if (throttle > 0) {
@@ -152,10 +174,15 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
   if (CurrentGear == 0) CurrentGear = 1;
   BrakeInput = brake;
 
-  // Engine speed from the driven wheels: on the ground, from the speed they roll at (so a
-  // spinning wheel does not upset the gearbox); in the air, from their own spin.
+  return {drive, brake};
+}
+
+// Engine speed from the driven wheels: on the ground, from the speed they roll at (so a
+// spinning wheel does not upset the gearbox); in the air, from their own spin. Returns
+// the overall gear ratio and how many wheels are driven.
+float CarPhysicsController::RunEngine(float dt, int& driven) {
   float wheelRpm = 0;
-  int driven = 0;
+  driven = 0;
   bool drivenOnGround = false;
   for (int i = 0; i < 4; ++i) {
     if (!IsDriven(i) || !wheelColliders[i]) continue;
@@ -173,17 +200,11 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
                           : gearRatios[std::clamp(CurrentGear, 1, GearCount()) - 1] * finalDrive;
   EngineRpm = std::max(idleRpm, wheelRpm * ratio);
   Revs = Clamp01((EngineRpm - idleRpm) / std::max(1.0f, redlineRpm - idleRpm));
+  return ratio;
+}
 
-  // Speed limits: no drive past top speed forward or the reverse limit backward.
-  if (drive > 0 && ForwardSpeed >= topSpeed) drive = 0;
-  if (drive < 0 && -ForwardSpeed >= maxReverseSpeed) drive = 0;
-  if (handbrake) drive = 0;
-  EngineLoad = std::abs(drive);
-
-  const float engineOut = engineTorque * TorqueCurve(EngineRpm) * ratio * drivetrainEfficiency;
-  const float perWheel = driven > 0 ? engineOut * drive / static_cast<float>(driven) : 0.0f;
-
-  // Steering narrows with speed and turns at a limited rate.
+// Steering narrows with speed and turns at a limited rate.
+void CarPhysicsController::Steer(float steering, float dt) {
   const float speedFraction = Clamp01(std::abs(ForwardSpeed) / std::max(1.0f, topSpeed));
   float steerRange = Lerp(maxSteerAngle, highSpeedSteerAngle, speedFraction);
   WheelCollider* front = wheelColliders[kFrontLeft].Get();
@@ -196,7 +217,13 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
   }
   const float targetSteer = steering * steerRange;
   CurrentSteerAngle = MoveTowards(CurrentSteerAngle, targetSteer, steerSpeed * dt);
+}
 
+// Motor and brake torque per wheel, with traction control, engine braking and the
+// handbrake on the rear wheels.
+void CarPhysicsController::DriveWheels(float perWheel, const Pedals& pedals, bool handbrake) {
+  const float drive = pedals.drive;
+  const float brake = pedals.brake;
   GroundedWheels = 0;
   for (int i = 0; i < 4; ++i) {
     WheelCollider* wheel = wheelColliders[i].Get();
@@ -237,13 +264,6 @@ void CarPhysicsController::Move(float steering, float throttle, bool handbrake) 
     }
     wheel->motorTorque = motor;
     wheel->brakeTorque = brakeTorqueHere;
-  }
-
-  if (body) {
-    if (GroundedWheels > 0 && downforce > 0) {
-      body->AddForce(-transform().Up() * (downforce * speed));
-    }
-    if (airDrag > 0 && speed > 0) body->AddForce(velocity * (-airDrag * speed));
   }
 }
 

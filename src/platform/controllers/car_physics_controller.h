@@ -103,6 +103,14 @@ class CarPhysicsController : public Component {
   void Reflect(Reflector& reflector) override;
 
  private:
+  struct Pedals {
+    float drive = 0;  // -1..1, toward the gear's direction
+    float brake = 0;  // 0..1
+  };
+  Pedals ReadPedals(float throttle);
+  float RunEngine(float dt, int& driven);
+  void Steer(float steering, float dt);
+  void DriveWheels(float perWheel, const Pedals& pedals, bool handbrake);
   bool IsDriven(int wheel) const;
   float WheelRadius() const;
   float FinalDrive() const;

@@ -38,8 +38,8 @@ JobHandle JobPool::Schedule(std::function<void()> work, std::function<void()> on
   return Queue(std::move(job));
 }
 
-JobHandle JobPool::Schedule(const Component& owner, std::function<void()> work,
-                            std::function<void()> onComplete) {
+JobHandle JobPool::ScheduleFor(const Component& owner, std::function<void()> work,
+                               std::function<void()> onComplete) {
   auto job = std::make_shared<Job>();
   job->work = std::move(work);
   job->onComplete = std::move(onComplete);

@@ -49,8 +49,8 @@ class JobPool : public Service {
   // Engine services, which outlive every job, schedule this way.
   JobHandle Schedule(std::function<void()> work, std::function<void()> onComplete = {});
   // The same for `owner`: the completion is skipped if the owner is gone by then.
-  JobHandle Schedule(const Component& owner, std::function<void()> work,
-                     std::function<void()> onComplete = {});
+  JobHandle ScheduleFor(const Component& owner, std::function<void()> work,
+                        std::function<void()> onComplete = {});
   // The work has run (its completion may still be waiting to be handed back). True for a
   // handle whose completion was already handed back, and for the zero handle.
   bool IsDone(JobHandle handle) const;

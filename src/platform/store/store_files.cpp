@@ -88,12 +88,18 @@ std::string CorruptStoreName(const std::string& path, std::time_t when, int atte
 namespace {
 
 // Renames, or copies, `from` to `to` unless `to` exists; 0 or the errno of the failure
-// (EEXIST when the name is taken).
+// (EEXIST when the name is taken). A copy is made under a name of its own and then renamed,
+// so a copy cut short by a crash never carries the name of a whole one.
 int PutNoReplace(const std::string& from, const std::string& to, bool copy) {
   if (!copy) return RenameNoReplace(from, to);
+  const std::string partial = to + ".partial";
   std::error_code error;
-  if (fs::copy_file(from, to, fs::copy_options::none, error)) return 0;
-  return error.value() != 0 ? error.value() : EIO;
+  if (!fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error)) {
+    return error.value() != 0 ? error.value() : EIO;
+  }
+  const int result = RenameNoReplace(partial, to);
+  if (result != 0) fs::remove(partial, error);
+  return result;
 }
 
 // Moves or copies the store and its side files to the first free CorruptStoreName.

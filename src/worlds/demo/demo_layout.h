@@ -70,6 +70,18 @@ inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
 // Afloat at rest: 3 t on a 2.4 m × 4 m bottom sits 0.31 m deep, its centre 0.19 m up.
 inline constexpr Vec3 kDemoHullBoat{330, 0.19f, 0};
 
+// Cargo trailers wait at their first pick-up points (the ground under their hitches),
+// facing north: the lumber trailer west of the main road north of the start, the petrol
+// trailer south of the helipad. A car backs onto a hitch from the north.
+inline constexpr Vec3 kDemoTrailer{-30, kGroundHeight, -160};
+inline constexpr Vec3 kDemoPetrolTrailer{85, kGroundHeight, -185};
+
+// The repair shops' drive-in pads (their centres, on the flat ground), square, this wide:
+// one east of the main road, one north of the helipad.
+inline constexpr Vec3 kAutoShopA{25, kGroundHeight, -150};
+inline constexpr Vec3 kAutoShopB{85, kGroundHeight, -100};
+inline constexpr float kAutoShopSize = 10;
+
 // The beach starts at the east edge of the flat land; the sea at x = 240.
 inline constexpr float kBeachWidth = 60;
 

@@ -5,8 +5,10 @@
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
+#include "worlds/demo/demo_economy.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
@@ -50,6 +52,8 @@ void BuildDemoWorld(World& world) {
   BuildVehicles(world);
   BuildWater(world);
   BuildPickups(world);
+  BuildEconomy(world);
+  BuildMissions(world);
 }
 
 }  // namespace demo

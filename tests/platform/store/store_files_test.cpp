@@ -67,6 +67,27 @@ TEST(StoreFiles, MovingAsideInOneSecondNeverReplacesAFile) {
   EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
+// A copy leaves the store where it is, takes its side files along, never replaces a name
+// and leaves nothing half-made behind.
+TEST(StoreFiles, CopyingAsideKeepsTheFilesAndNeverReplacesOne) {
+  TempFolder folder;
+  const std::string path = folder.File("progress.db");
+  const std::time_t when = LocalTime(2026, 3, 4, 5, 6, 7);
+  WriteBytes(CorruptStoreName(path, when, 1), "an earlier copy");
+  WriteBytes(path, std::string("store\0bytes", 11));
+  WriteBytes(path + "-wal", "its log");
+
+  std::string error;
+  EXPECT_EQ(CopyStoreAside(path, when, error), CorruptStoreName(path, when, 2)) << error;
+  EXPECT_EQ(ReadBytes(CorruptStoreName(path, when, 1)), "an earlier copy");
+  EXPECT_EQ(ReadBytes(CorruptStoreName(path, when, 2)), std::string("store\0bytes", 11));
+  EXPECT_EQ(ReadBytes(CorruptStoreName(path, when, 2) + "-wal"), "its log");
+  EXPECT_EQ(ReadBytes(path), std::string("store\0bytes", 11));
+  EXPECT_EQ(ReadBytes(path + "-wal"), "its log");
+  EXPECT_TRUE(folder.EntriesStartingWith("progress.db.corrupt-20260304-050607-2.").empty());
+  EXPECT_EQ(folder.EntriesStartingWith("progress.db").size(), 5u);
+}
+
 TEST(StoreFiles, MovingAMissingFileFails) {
   TempFolder folder;
   std::string error;

@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "progression/g_ads.h"
 #include "progression/rewarded_ads_placement.h"
+#include "world/env_effects.h"
 
 namespace roam {
 
@@ -419,6 +420,11 @@ Object& BuildGameController(World& world) {
   RewardedAdsPlacement& rewarded = root.AddComponent<RewardedAdsPlacement>();
 
   InterfaceBuilder ui(world);
+  // Under everything else: a blue veil while the car is under water.
+  Object& water = ui.Group(root, "WaterEffects");
+  water.AddComponent<Image>().color = Color(0.05f, 0.25f, 0.45f, 0.45f);
+  water.SetActive(false);
+  root.AddComponent<EnvEffects>().WaterEffects = &water;
   BuildOnFootControls(ui, world, root, manager);
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);

@@ -15,6 +15,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
+#include "vehicles/boat_particles.h"
 #include "vehicles/boost_manager.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
@@ -283,6 +284,27 @@ Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Qu
   return Parked(root);
 }
 
+namespace {
+
+// The foam behind a hull at `stern` (root axes), under a holder that shows it by speed.
+void AddWake(World& world, Object& root, Vec3 stern) {
+  Object& holder = world.CreateObject("Wake", &root);
+  holder.transform.SetLocalPosition(stern);
+  holder.AddComponent<BoatParticles>();
+  Object& foam = world.CreateObject("WakeFoam", &holder);
+  foam.transform.SetLocalEulerAngles({-20, 180, 0});  // up and back from the stern
+  ParticleSystem& spray = foam.AddComponent<ParticleSystem>();
+  spray.emissionRateOverTime = 30;
+  spray.startLifetime = 1.5f;
+  spray.startSpeed = 2;
+  spray.startSize = 0.7f;
+  spray.coneAngle = 35;
+  spray.startColor = Color(0.92f, 0.96f, 1.0f, 0.8f);
+  foam.SetActive(false);
+}
+
+}  // namespace
+
 Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rotation) {
   VehicleKitOptions options;
   options.name = name;
@@ -291,6 +313,7 @@ Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rot
   floater.waterLevel = 0;
   floater.floatHeight = 1;
   floater.bounceDamp = 0.3f;
+  AddWake(world, root, {0, 0, -2.8f});
   FitVehicle(world, root, {{2.2f, 1.7f, 5.5f}, {0, 0.35f, 0}, {-0.4f, 0.6f, -0.9f}, 3});
   return Parked(root);
 }
@@ -328,6 +351,7 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.AirColliders = &Floats(world, root, "AirColliders", {0.45f, 0.4f, 4.5f}, -1.55f);
   floater.WaterColliders = &Floats(world, root, "WaterColliders", {0.7f, 0.5f, 5.0f}, -1.5f);
   floater.AirColliders->SetActive(false);
+  AddWake(world, root, {0, -1.7f, -2.3f});
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
   return Parked(root);
 }

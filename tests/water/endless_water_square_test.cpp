@@ -96,14 +96,23 @@ TEST_F(EndlessWaterSquareTest, NineFlatSquaresFollowTheBoatInWholeSteps) {
 
 TEST_F(EndlessWaterSquareTest, OneHeightJobIsOutAtATimeAndItKeepsComingBack) {
   JobPool& jobs = game.world.GetService<JobPool>();
+  game.Frames(1);
+  Mesh& centre = *Sea().transform.Children()[0]->GetComponent<MeshFilter>()->sharedMesh;
   std::size_t most = 0;
   for (int frame = 0; frame < 120; ++frame) {
+    // Spoil a height every half second; once the job is back, the upload puts it right.
+    if (frame % 30 == 0) {
+      if (frame > 0) {
+        SettleHeights();
+        EXPECT_EQ(centre.vertices[0].y, 0) << "no upload by frame " << frame;
+      }
+      centre.vertices[0].y = 7;
+    }
     boat->transform.SetPosition({static_cast<float>(frame), 0, 0});
     game.Frames(1);
     most = std::max(most, jobs.OutstandingCount());
   }
   EXPECT_EQ(most, 1u);
-  EXPECT_EQ(jobs.OutstandingCount(), 1u) << "a job is queued again after each upload";
   // The boat went on while the heights were worked out; the sea is where it is now.
   EXPECT_EQ(Sea().transform.Position(), Vec3(120, 0, 0));
 }

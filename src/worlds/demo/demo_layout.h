@@ -69,6 +69,8 @@ inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
 // Afloat at rest: 3 t on a 2.4 m × 4 m bottom sits 0.31 m deep, its centre 0.19 m up.
 inline constexpr Vec3 kDemoHullBoat{330, 0.19f, 0};
+// A crate lying in the water between them, its top just out of the sea.
+inline constexpr Vec3 kDemoCrate{285, -0.4f, 0};
 
 // Cargo trailers wait at their first pick-up points (the ground under their hitches),
 // facing north: the lumber trailer west of the main road north of the start, the petrol

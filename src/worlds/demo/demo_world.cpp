@@ -6,6 +6,7 @@
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
+#include "worlds/demo/demo_flotsam.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_missions.h"
@@ -54,6 +55,7 @@ void BuildDemoWorld(World& world) {
   BuildPickups(world);
   BuildEconomy(world);
   BuildMissions(world);
+  BuildFlotsam(world);
 }
 
 }  // namespace demo

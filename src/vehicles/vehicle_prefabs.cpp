@@ -20,6 +20,7 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
 #include "vehicles/wheel_particles_manager.h"
@@ -98,6 +99,12 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
 Object& Parked(Object& root) {
   root.SetLayerRecursive(kParkedLayer);
   return root;
+}
+
+// The kinds of vehicle that are put back on land when they sink.
+Object& Recovered(Object& root) {
+  root.AddComponent<SafePositions>();
+  return Parked(root);
 }
 
 WheelCollider& KitWheel(const Object& root, const char* place) {
@@ -186,7 +193,7 @@ Object& BuildPhysicsCar(World& world, const std::string& name, Vec3 position, Qu
   Object& root = BuildTestCar(world, position, rotation, options);
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -224,7 +231,7 @@ Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Qua
   car.TheCog = &Point(world, root, "Cog", {0, -0.15f, 0});
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildControllerCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -273,7 +280,7 @@ Object& BuildAeroplane(World& world, const std::string& name, Vec3 position, Qua
   Object& root = BuildTestAeroplane(world, position, rotation, options);
   FitLandingGear(root);
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -281,7 +288,7 @@ Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Qu
   options.name = name;
   Object& root = BuildTestHelicopter(world, position, rotation, options);
   FitVehicle(world, root, {{2.0f, 2.4f, 7.5f}, {0, 1.3f, -1.5f}, {-0.4f, 1.0f, 0.5f}, 2});
-  return Parked(root);
+  return Recovered(root);
 }
 
 namespace {
@@ -353,7 +360,7 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.AirColliders->SetActive(false);
   AddWake(world, root, {0, -1.7f, -2.3f});
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 }  // namespace roam

@@ -11,6 +11,7 @@
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
+#include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -52,6 +53,7 @@ void BuildDemoWorld(World& world) {
   BuildCombat(world);
   BuildVehicles(world);
   BuildWater(world);
+  BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
   BuildMissions(world);

@@ -25,6 +25,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/world.h"
 #include "vehicles/floater.h"
+#include "world/depth_texture.h"
 
 namespace roam {
 
@@ -150,6 +151,7 @@ Object& BuildCameraRig(World& world) {
   Object& camera = Child(world, rig, "Cam", shoulder);
   camera.tag = "MainCamera";
   camera.AddComponent<Camera>().farClipPlane = 5000;
+  camera.AddComponent<DepthTexture>();  // the sea's shoreline foam reads it
   cam.Cam = &camera;
   cam.OrigiPos = &Child(world, rig, "OrigiPos", shoulder);
   cam.PistolPos = &Child(world, rig, "PistolPos", Vec3(0.7f, 0.6f, -1.8f));

@@ -20,6 +20,7 @@
 #include "platform/ui/joystick.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -226,12 +227,21 @@ void TheCam::MoveCamTowardAnchor() {
   }
   const Object* vehicle = p && p->InVehicle ? p->TheVehicle.Get() : nullptr;
   if (!vehicle) return Glide(OrigiPos.Get());
+  if (const Trailer* trailer = HitchedTrailer(*vehicle))
+    return Glide(At(trailerPos, trailer->trailerpos));
   const VehicleKind kind(*vehicle);
   // Each anchor that applies takes a step (aeroplanes share the boats' anchors).
   if (kind.Car()) Glide(CarPos.Get());
   if (kind.helicopter) Glide(At(ChopperPos, kind.whichCam));
   if (kind.buoyant) Glide(At(BoatPos, kind.whichCam));
   if (kind.aeroplane) Glide(At(BoatPos, kind.whichCam));
+}
+
+// The trailer the vehicle tows, while the HUD shows one hitched.
+const Trailer* TheCam::HitchedTrailer(const Object& vehicle) const {
+  if (!TheManager || !TheManager->TrailerOn) return nullptr;
+  const auto* manager = vehicle.GetComponent<VehicleManagerOld>();
+  return manager && manager->TheTrailer ? manager->TheTrailer->GetComponent<Trailer>() : nullptr;
 }
 
 int TheCam::SelectedWeapon() const {

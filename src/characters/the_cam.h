@@ -10,6 +10,7 @@ namespace roam {
 class GameManager;
 class Player;
 class RayCast;
+class Trailer;
 
 // The third-person camera rig: the pivot (this object) follows the player, or the
 // ragdoll's hips, turns with the look input within pitch limits, and the camera `Cam`
@@ -76,6 +77,7 @@ class TheCam : public platform::Component {
   void MoveCamTowardAnchor();
   void Glide(const platform::Object* anchor);
   int SelectedWeapon() const;
+  const Trailer* HitchedTrailer(const platform::Object& vehicle) const;
 };
 
 }  // namespace roam

@@ -21,6 +21,7 @@
 #include "platform/ui/text.h"
 #include "progression/g_ads.h"
 #include "progression/rewarded_ads_placement.h"
+#include "world/env_effects.h"
 
 namespace roam {
 
@@ -230,8 +231,12 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
-  m.EngagePart = &ui.Widget(trailer, "EngagePart", kBottom, Vec2(150, 70), Vec2(-90, 160));
-  m.DiseEngagePart = &ui.Widget(trailer, "DiseEngagePart", kBottom, Vec2(150, 70), Vec2(90, 160));
+  m.EngagePart =
+      &ui.Tap(trailer, "EngagePart", "Hitch", "GameManager.EngageTrailer", kBottom, Vec2(-90, 160))
+           .object();
+  m.DiseEngagePart = &ui.Tap(trailer, "DiseEngagePart", "Unhitch", "GameManager.DisEngageTrailer",
+                             kBottom, Vec2(90, 160))
+                          .object();
 
   Slider& engine =
       ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 250), -1, 1, false);
@@ -415,6 +420,11 @@ Object& BuildGameController(World& world) {
   RewardedAdsPlacement& rewarded = root.AddComponent<RewardedAdsPlacement>();
 
   InterfaceBuilder ui(world);
+  // Under everything else: a blue veil while the car is under water.
+  Object& water = ui.Group(root, "WaterEffects");
+  water.AddComponent<Image>().color = Color(0.05f, 0.25f, 0.45f, 0.45f);
+  water.SetActive(false);
+  root.AddComponent<EnvEffects>().WaterEffects = &water;
   BuildOnFootControls(ui, world, root, manager);
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);

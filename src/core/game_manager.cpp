@@ -22,6 +22,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progression/money.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -175,6 +176,19 @@ void GameManager::ClearMarker() {
   MapLocation = Vec3();
   HuntVehicleCards.Reset();
   CardHunt = false;
+}
+
+void GameManager::EngageTrailer() {
+  if (auto* trailer = TrailerToBe ? TrailerToBe->GetComponent<Trailer>() : nullptr)
+    trailer->EngageTrailer();
+}
+
+void GameManager::DisEngageTrailer() {
+  if (!TheP || !TheP->TheVehicle) return;
+  const auto* vehicle = TheP->TheVehicle->GetComponent<VehicleManagerOld>();
+  if (auto* trailer =
+          vehicle && vehicle->TheTrailer ? vehicle->TheTrailer->GetComponent<Trailer>() : nullptr)
+    trailer->DisengageTrailer();
 }
 
 void GameManager::QuitGme() {
@@ -358,6 +372,8 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("CamReset", [this] { CamReset(); });
   r.Call("ChangeWeapon", [this] { ChangeWeapon(); });
   r.Call("ClearMarker", [this] { ClearMarker(); });
+  r.Call("EngageTrailer", [this] { EngageTrailer(); });
+  r.Call("DisEngageTrailer", [this] { DisEngageTrailer(); });
   r.Call("QuitGme", [this] { QuitGme(); });
   r.Call("RestartGame", [this] { RestartGame(); });
   r.Call("ResetProgres", [this] { ResetProgres(); });

@@ -165,6 +165,8 @@ class GameManager : public platform::Component {
   void CamReset() { ResetCam = !ResetCam; }
   void ChangeWeapon();
   void ClearMarker();
+  void EngageTrailer();
+  void DisEngageTrailer();
   void QuitGme();
   void RestartGame();
   void ResetProgres();

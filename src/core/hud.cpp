@@ -17,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -108,7 +109,19 @@ void OnFootPanel(GameManager& m) {
   // The engine-dead warning stays as it was.
 }
 
-void InVehiclePanel(GameManager& m, const PlayerState& p) {
+// The seconds left before a sunk vehicle is put back on land, once its countdown has run
+// for two seconds.
+void UnderwaterCountdown(GameManager& m, const PlayerState& p, double now) {
+  if (!m.EngineWaterSlider) return;
+  const SafePositions* safe = p.vehicle ? p.vehicle->GetComponent<SafePositions>() : nullptr;
+  const double left = safe ? safe->timestamp - now : 0;
+  const bool shown =
+      safe && p.vehicle->transform.LocalPosition().y < 0 && left > 0 && left < safe->WaitTime - 2;
+  if (shown) m.EngineWaterSlider->SetValue(static_cast<float>(left));
+  m.EngineWaterSlider->object().SetActive(shown);
+}
+
+void InVehiclePanel(GameManager& m, const PlayerState& p, double now) {
   if (const VehicleManagerOld* v =
           p.vehicle ? p.vehicle->GetComponent<VehicleManagerOld>() : nullptr) {
     const bool hitched = static_cast<bool>(v->TheTrailer);
@@ -130,7 +143,7 @@ void InVehiclePanel(GameManager& m, const PlayerState& p) {
     }
     SetShown(m.EngineDeadWarning, !running);
   }
-  if (m.EngineWaterSlider) m.EngineWaterSlider->object().SetActive(false);
+  UnderwaterCountdown(m, p, now);
   if (m.PlaneEngineSlider) m.PlaneEngineSlider->object().SetActive(p.vehicle && Flies(*p.vehicle));
 }
 
@@ -199,7 +212,7 @@ void RunHud(GameManager& m) {
   BoostMeter(m, now, delta);
   RepairMeters(m, now, delta);
   if (player.inVehicle) {
-    InVehiclePanel(m, player);
+    InVehiclePanel(m, player, now);
   } else {
     OnFootPanel(m);
   }

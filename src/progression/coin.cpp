@@ -8,6 +8,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "progression/money.h"
+#include "world/rotate.h"
 
 namespace roam {
 
@@ -80,6 +81,9 @@ Object& BuildCoin(World& world, Vec3 position) {
   coin.AddComponent<MeshFilter>().SetMesh(MakeBoxMesh(Vec3(1, 1, 0.12f)));
   coin.AddComponent<MeshRenderer>().material.color = Color(1, 0.82f, 0.2f, 1);
   coin.AddComponent<Coin>();
+  Rotate& spin = coin.AddComponent<Rotate>();
+  spin.Dir = Vec3(0, 1, 0);
+  spin.Speed = 90;
   return coin;
 }
 

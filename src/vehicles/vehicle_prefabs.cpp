@@ -15,10 +15,12 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
+#include "vehicles/boat_particles.h"
 #include "vehicles/boost_manager.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
 #include "vehicles/wheel_particles_manager.h"
@@ -99,6 +101,12 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
 Object& Parked(Object& root) {
   root.SetLayerRecursive(kParkedLayer);
   return root;
+}
+
+// The kinds of vehicle that are put back on land when they sink.
+Object& Recovered(Object& root) {
+  root.AddComponent<SafePositions>();
+  return Parked(root);
 }
 
 WheelCollider& KitWheel(const Object& root, const char* place) {
@@ -187,7 +195,7 @@ Object& BuildPhysicsCar(World& world, const std::string& name, Vec3 position, Qu
   Object& root = BuildTestCar(world, position, rotation, options);
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -225,7 +233,7 @@ Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Qua
   car.TheCog = &Point(world, root, "Cog", {0, -0.15f, 0});
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildControllerCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -274,7 +282,7 @@ Object& BuildAeroplane(World& world, const std::string& name, Vec3 position, Qua
   Object& root = BuildTestAeroplane(world, position, rotation, options);
   FitLandingGear(root);
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -282,8 +290,29 @@ Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Qu
   options.name = name;
   Object& root = BuildTestHelicopter(world, position, rotation, options);
   FitVehicle(world, root, {{2.0f, 2.4f, 7.5f}, {0, 1.3f, -1.5f}, {-0.4f, 1.0f, 0.5f}, 2});
-  return Parked(root);
+  return Recovered(root);
 }
+
+namespace {
+
+// The foam behind a hull at `stern` (root axes), under a holder that shows it by speed.
+void AddWake(World& world, Object& root, Vec3 stern) {
+  Object& holder = world.CreateObject("Wake", &root);
+  holder.transform.SetLocalPosition(stern);
+  holder.AddComponent<BoatParticles>();
+  Object& foam = world.CreateObject("WakeFoam", &holder);
+  foam.transform.SetLocalEulerAngles({-20, 180, 0});  // up and back from the stern
+  ParticleSystem& spray = foam.AddComponent<ParticleSystem>();
+  spray.emissionRateOverTime = 30;
+  spray.startLifetime = 1.5f;
+  spray.startSpeed = 2;
+  spray.startSize = 0.7f;
+  spray.coneAngle = 35;
+  spray.startColor = Color(0.92f, 0.96f, 1.0f, 0.8f);
+  foam.SetActive(false);
+}
+
+}  // namespace
 
 Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rotation) {
   VehicleKitOptions options;
@@ -293,6 +322,7 @@ Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rot
   floater.waterLevel = 0;
   floater.floatHeight = 1;
   floater.bounceDamp = 0.3f;
+  AddWake(world, root, {0, 0, -2.8f});
   FitVehicle(world, root, {{2.2f, 1.7f, 5.5f}, {0, 0.35f, 0}, {-0.4f, 0.6f, -0.9f}, 3});
   return Parked(root);
 }
@@ -330,8 +360,9 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.AirColliders = &Floats(world, root, "AirColliders", {0.45f, 0.4f, 4.5f}, -1.55f);
   floater.WaterColliders = &Floats(world, root, "WaterColliders", {0.7f, 0.5f, 5.0f}, -1.5f);
   floater.AirColliders->SetActive(false);
+  AddWake(world, root, {0, -1.7f, -2.3f});
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
-  return Parked(root);
+  return Recovered(root);
 }
 
 }  // namespace roam

@@ -18,7 +18,9 @@ namespace roam {
 //  - a VehicleManagerOld with its seats (Seat, PSeat, PShootSeat), doors (LeftDoor,
 //    RightDoor), limb points, GrapplePoint, GrapplePullPoint and camera index WhichCam;
 //  - its entry volume: a trigger box on the root, which is tagged "Car", reaching 1.6 m
-//    beyond the body on either side.
+//    beyond the body on either side;
+//  - for the cars on the car physics controller and CustomCar, the aeroplanes and the
+//    helicopter, a SafePositions that puts them back on land when they sink.
 // Camera indices: 0 cars, 1 aeroplanes, 2 the helicopter, 3 the boat.
 
 // A sports car on the car physics controller; it reads the keys only on layer 11, the

@@ -4,6 +4,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -19,8 +20,10 @@ void Particles::ManualUpdate() {
   if (!TheParticels) TheParticels = object().GetComponentInChildren<ParticleSystem>();
   ParticleSystem* emitter = TheParticels.Get();
   if (!emitter) return;
+  // Dust flies under a vehicle the player drives and under a trailer on its hitch.
   const VehicleManagerOld* vehicle = object().GetComponentInParent<VehicleManagerOld>();
-  if (!vehicle || !vehicle->TheP) {
+  const Trailer* trailer = object().GetComponentInParent<Trailer>();
+  if (!(vehicle && vehicle->TheP) && !(trailer && trailer->TheJoint)) {
     emitter->simulationSpeed = 0;
     return;
   }

@@ -9,9 +9,10 @@ class ParticleSystem;
 
 namespace roam {
 
-// Dust that follows the speed of the vehicle it hangs under: it plays above MinSpeed and
-// emits ten particles per second per m/s. It has no step of its own: the wheel dust
-// manager evaluates it at its own rate. A vehicle nobody drives freezes its dust in place.
+// Dust that follows the speed of the vehicle or trailer it hangs under: it plays above
+// MinSpeed and emits ten particles per second per m/s. It has no step of its own: the
+// wheel dust manager evaluates it at its own rate. A vehicle nobody drives, or a trailer
+// off its hitch, freezes its dust in place.
 class Particles : public platform::Component {
   ROAM_COMPONENT(Particles)
  public:

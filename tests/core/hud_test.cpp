@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -37,6 +38,9 @@ struct HudWorld : GameWorld {
           w.CreateObject("Trailer");
           w.CreateObject("OtherTrailer");
           w.CreateObject("Cart");  // a kind the HUD does not know
+          Object& sunk = w.CreateObject("SunkCar");
+          sunk.AddComponent<VehicleManagerOld>();
+          sunk.AddComponent<SafePositions>();
         }) {
     Frames(1);
   }
@@ -262,6 +266,41 @@ TEST(HudTest, RepairMeterFillsOverItsCooldownAndTheFlashInOneSecond) {
   EXPECT_NEAR(m.FixImgFill->FillAmount(), 0.5f, 0.01f);
   game.Run(15.1f);
   EXPECT_EQ(m.FixImgFill->FillAmount(), 0);
+}
+
+}  // namespace
+}  // namespace roam
+
+namespace roam {
+namespace {
+
+TEST(HudTest, TheUnderwaterCountdownShowsFromTwoSecondsIntoTheWaitUntilItEnds) {
+  HudWorld game;
+  game.ThePlayer().InVehicle = true;
+  game.Ride("SunkCar");
+  Object& car = *game.world.Find("SunkCar");
+  SafePositions& safe = *car.GetComponent<SafePositions>();
+  const Ref<Slider>& bar = game.Manager().EngineWaterSlider;
+  struct Case {
+    float height;
+    float left;  // seconds to the end of the countdown
+    bool shown;
+  };
+  for (const Case& c : {Case{-5, 7.5f, true}, Case{-5, 0.5f, true}, Case{-0.1f, 3, true},
+                        Case{-5, 8.5f, false}, Case{-5, -1, false}, Case{0.5f, 3, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.height << " m, " << c.left << " s");
+    car.transform.SetPosition({0, c.height, 0});
+    // The frame advances the clock before the HUD reads it.
+    safe.timestamp = static_cast<float>(game.world.Time() + 1.0 / 60) + c.left;
+    game.Frames(1);
+    EXPECT_EQ(HudWorld::Shown(bar), c.shown);
+    if (c.shown) {
+      EXPECT_NEAR(bar->Value(), c.left, 1e-3f);
+    }
+  }
+  game.ThePlayer().InVehicle = false;
+  game.Frames(1);
+  EXPECT_FALSE(HudWorld::Shown(bar));
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ TEST_F(WheelDust, AWheelOffTheGroundThrowsUpNothing) {
 TEST_F(WheelDust, BelowSeaLevelTheCarSplashesAndItsWheelsRaiseNoDust) {
   Object& car = Find("OnSand");
   car.GetComponent<RigidBody>()->isKinematic = true;
+  // Driven, so the car stays in the shallows instead of being put back on land.
+  ManagerOf("OnSand").TheP = player;
   // Sunk until the emitters under the wheels are below the sea, still touching the sand.
   Find("SandStrip").transform.SetPosition({20, -1.05f, 10});
   car.transform.SetPosition({20, -0.6f, 10});

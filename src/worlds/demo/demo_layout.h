@@ -67,6 +67,14 @@ inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
 inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
 inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+// A crate lying in the water between them, its top just out of the sea.
+inline constexpr Vec3 kDemoCrate{285, -0.4f, 0};
+
+// Cargo trailers wait at their first pick-up points (the ground under their hitches),
+// facing north: the lumber trailer west of the main road north of the start, the petrol
+// trailer south of the helipad. A car backs onto a hitch from the north.
+inline constexpr Vec3 kDemoTrailer{-30, kGroundHeight, -160};
+inline constexpr Vec3 kDemoPetrolTrailer{85, kGroundHeight, -185};
 
 // The repair shops' drive-in pads (their centres, on the flat ground), square, this wide:
 // one east of the main road, one north of the helipad.

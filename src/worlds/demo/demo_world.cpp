@@ -6,9 +6,12 @@
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
+#include "worlds/demo/demo_flotsam.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
+#include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -48,8 +51,11 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
+  BuildMissions(world);
+  BuildFlotsam(world);
 }
 
 }  // namespace demo

@@ -217,9 +217,9 @@ TEST(JobsTest, ACompletionThatSchedulesMoreIsHandedBackNextFrame) {
   JobPool& pool = world.GetService<JobPool>();
   std::vector<int> order;
   JobHandle second;
-  const JobHandle first = pool.Schedule({}, [&] {
+  const JobHandle first = pool.Schedule(nullptr, [&] {
     order.push_back(1);
-    second = pool.Schedule({}, [&] { order.push_back(2); });
+    second = pool.Schedule(nullptr, [&] { order.push_back(2); });
     // Even if it finished at once, it waits for the next hand-back.
     while (!pool.IsDone(second)) std::this_thread::yield();
   });

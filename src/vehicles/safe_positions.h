@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/math/vec3.h"
+#include "platform/scene/component.h"
+#include "platform/scene/ref.h"
+
+namespace roam::platform {
+class RigidBody;
+}
+
+namespace roam {
+
+class GameManager;
+class VehicleManagerOld;
+
+// Puts a vehicle that ended up in the sea back on land. It remembers the last pose in
+// which the vehicle stood on the ground above sea level (height 0), counts down while the
+// vehicle is under water and, when the countdown runs out, returns it to that pose, frozen
+// until the next pass that finds it above water. A fall below 20 m ends the countdown at
+// once and, outside challenges, returns the vehicle to the nearest repair shop's SafePoint.
+// Cars on wheel colliders (CustomCar, the car physics controller), aeroplanes flown by the
+// four-axis control and helicopters are recovered; other kinds are left alone.
+class SafePositions : public platform::Component {
+  ROAM_COMPONENT(SafePositions)
+ public:
+  platform::Vec3 LastGoodPos;                 // local position
+  platform::Vec3 SafeRot;                     // local Euler angles, degrees
+  float WaitTime = 10;                        // s the vehicle may stay under water
+  float timestamp = 0;                        // game time at which the under-water countdown ends
+  platform::Ref<platform::Object> SafePoint;  // the nearest repair shop's safe point
+
+  // One recovery pass. Until the world manager paces these passes, the vehicle runs
+  // one itself every PassInterval seconds.
+  void ManualUpdate();
+
+  void OnStart() override;
+  void OnFrame() override;
+  void Reflect(platform::Reflector& reflector) override;
+
+  static constexpr float PassInterval = 1;
+
+ private:
+  void CarPass(float now, float h, bool grounded);
+  void AircraftPass(float now, float h);
+  void Record(float now);
+  void DeepFall(float h);
+  void PutBack();
+  void Release(float h);
+
+  float CheckTimestamp = 0;  // next game time at which a car records its pose
+  float passTimestamp_ = 0;
+  platform::Ref<GameManager> TheMan;
+  platform::Ref<platform::RigidBody> rbdy_;
+  platform::Ref<VehicleManagerOld> vehicle_;
+};
+
+}  // namespace roam

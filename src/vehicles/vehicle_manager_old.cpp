@@ -27,6 +27,7 @@
 #include "progression/auto_shop.h"
 #include "progression/coin.h"
 #include "progression/g_ads.h"
+#include "world/map_icon.h"
 
 namespace roam {
 
@@ -292,6 +293,7 @@ void VehicleManagerOld::Reflect(Reflector& r) {
   r.Field("AIDriver", AIDriver);
   r.Field("IsAi", IsAi);
   r.Field("TheMan", TheMan);
+  r.Field("TheIcon", TheIcon);
   r.Field("IsPlane", IsPlane);
   r.Field("PlaneThrotle", PlaneThrotle);
   r.Field("BodySpeed", BodySpeed);

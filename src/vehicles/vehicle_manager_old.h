@@ -21,6 +21,7 @@ class RigidBody;
 namespace roam {
 
 class GameManager;
+class MapIcon;
 class NPC;
 class Player;
 class RayCast;
@@ -55,6 +56,7 @@ class VehicleManagerOld : public platform::Component {
   platform::Ref<NPC> AIDriver;
   bool IsAi = false;
   platform::Ref<GameManager> TheMan;
+  platform::Ref<MapIcon> TheIcon;  // registered by the icon itself
   bool IsPlane = false;
   float PlaneThrotle = 0;
   float BodySpeed = 0;

@@ -9,6 +9,7 @@
 #include "worlds/demo/demo_flotsam.h"
 #include "worlds/demo/demo_interface.h"
 #include "worlds/demo/demo_layout.h"
+#include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_missions.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_recovery.h"
@@ -56,6 +57,7 @@ void BuildDemoWorld(World& world) {
   BuildEconomy(world);
   BuildMissions(world);
   BuildFlotsam(world);
+  BuildMap(world);
 }
 
 }  // namespace demo

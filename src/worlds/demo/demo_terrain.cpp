@@ -114,17 +114,6 @@ void AddVolume(World& world, Object& parent, Vec3 min, Vec3 max, bool trigger) {
   box.isTrigger = trigger;
 }
 
-std::shared_ptr<Mesh> SeaSurfaceMesh() {
-  auto mesh = std::make_shared<Mesh>();
-  mesh->name = "SeaSurface";
-  const float h = kSeaExtent / 2;
-  mesh->vertices = {{-h, 0, -h}, {h, 0, -h}, {h, 0, h}, {-h, 0, h}};
-  mesh->triangles = {0, 3, 1, 1, 3, 2};
-  mesh->RecalculateNormals();
-  mesh->RecalculateBounds();
-  return mesh;
-}
-
 }  // namespace
 
 float TerrainHeight(float x, float z) {
@@ -141,7 +130,8 @@ void BuildTerrain(World& world) {
   BuildHeightField(world, "Island", 0, kBeachColumn, "Grass", Color(0.33f, 0.56f, 0.26f));
   BuildHeightField(world, "Beach", kBeachColumn, kColumns - 1, "Sand", Color(0.86f, 0.78f, 0.55f));
 
-  // The water: square tiles over the whole sea, from kSeaDepth deep up to sea level.
+  // The water: square tiles over the whole sea, from kSeaDepth deep up to sea level. Its
+  // surface is drawn by the sea that follows the boat (demo_water).
   Object& sea = world.CreateObject("Sea");
   sea.tag = "Water";
   sea.SetLayer(kWaterLayer);
@@ -153,11 +143,6 @@ void BuildTerrain(World& world) {
       AddVolume(world, sea, corner, corner + Vec3(kSeaTile, kSeaDepth, kSeaTile), true);
     }
   }
-  sea.AddComponent<MeshFilter>().SetMesh(SeaSurfaceMesh());
-  MeshRenderer& water = sea.AddComponent<MeshRenderer>();
-  water.material.name = "Sea";
-  water.material.color = Color(0.12f, 0.36f, 0.62f, 0.85f);
-  water.castShadows = false;
 
   // Beyond the grid the sea floor is flat, four strips round it, so nothing that sinks out
   // there falls for ever.

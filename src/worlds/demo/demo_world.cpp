@@ -17,6 +17,7 @@
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_vehicles.h"
+#include "worlds/demo/demo_water.h"
 
 namespace roam {
 
@@ -52,6 +53,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildWater(world);
   BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "characters/character.h"
@@ -21,6 +22,7 @@
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
 #include "vehicles/vehicle_manager_old.h"
+#include "water/boat_physics.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_terrain.h"
 
@@ -107,6 +109,25 @@ TEST_F(DemoWorld, TheSeaIsWaterFromSeaLevelDownAndTheLandIsDry) {
     }
   }
   EXPECT_EQ(world->FindAny("Sea")->tag, "Water");
+}
+
+TEST_F(DemoWorld, TheSeaFollowsTheBoatAndTheHullBoatFloatsOnItsOwnMesh) {
+  Landmark("DemoBoat").transform.SetPosition({302.6f, 0, -47.5f});
+  Run(5);
+  const Vec3 boat = Landmark("DemoBoat").transform.Position();
+  const Vec3 sea = world->Find("EndlessSea")->transform.Position();
+  EXPECT_EQ(sea.x, 5 * std::nearbyint(boat.x / 5));
+  EXPECT_EQ(sea.z, 5 * std::nearbyint(boat.z / 5));
+  EXPECT_EQ(world->Find("EndlessSea")->transform.Children().size(), 9u);
+
+  Object& hull = Landmark("DemoHullBoat");
+  EXPECT_FALSE(hull.GetComponent<BoatPhysics>()->UnderWaterTriangles().empty());
+  EXPECT_NEAR(hull.transform.Position().y, kDemoHullBoat.y, 0.05f);
+  // Dropped from a metre up it comes back to float at its draft.
+  hull.transform.SetPosition(kDemoHullBoat + Vec3(0, 1, 0));
+  Run(20);
+  EXPECT_NEAR(hull.transform.Position().y, kDemoHullBoat.y, 0.05f);
+  EXPECT_GT(hull.transform.Up().y, 0.99f);
 }
 
 TEST_F(DemoWorld, ThePlayerStartLooksNorthOverAHundredMetresOfOpenFlatGround) {

@@ -2,6 +2,7 @@
 
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "world/map_icon.h"
 
 namespace roam {
 
@@ -19,6 +20,7 @@ void AutoShop::Reflect(Reflector& r) {
   r.Field("Dist", Dist);
   r.Field("SafePoint", SafePoint);
   r.Field("PickUpPos", PickUpPos);
+  r.Field("TheIcon", TheIcon);
   r.Call("UpdateManually", [this] { UpdateManually(); });
 }
 

@@ -5,6 +5,8 @@
 
 namespace roam {
 
+class MapIcon;
+
 // A repair shop: its trigger volume (a child) heals the vehicles that drive in (the
 // vehicle's own pickup handling does that), `PickUpPos` is where the tow service delivers
 // the player's vehicle and `SafePoint` where a sunk vehicle comes back. It has no frame
@@ -15,6 +17,7 @@ class AutoShop : public platform::Component {
   float Dist = 0;  // m from the player at the last refresh
   platform::Ref<platform::Object> SafePoint;
   platform::Ref<platform::Object> PickUpPos;
+  platform::Ref<MapIcon> TheIcon;  // registered by the icon itself
 
   void UpdateManually();
 

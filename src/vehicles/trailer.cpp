@@ -20,6 +20,7 @@
 #include "progression/money.h"
 #include "vehicles/shipment.h"
 #include "vehicles/vehicle_manager_old.h"
+#include "world/map_icon.h"
 
 namespace roam {
 
@@ -296,6 +297,7 @@ void Trailer::Reflect(Reflector& r) {
   r.Field("StartPos", StartPos);
   r.Field("TargetDist", TargetDist);
   r.Field("Price", Price);
+  r.Field("TheIcon", TheIcon);
   r.Call("EngageTrailer", [this] { EngageTrailer(); });
   r.Call("DisengageTrailer", [this] { DisengageTrailer(); });
   r.Call("AssignNewLoc", [this] { AssignNewLoc(); });

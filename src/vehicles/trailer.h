@@ -15,6 +15,7 @@ class WheelCollider;
 namespace roam {
 
 class GameManager;
+class MapIcon;
 class Player;
 class Shipment;
 class VehicleManagerOld;
@@ -37,6 +38,7 @@ class Trailer : public platform::Component {
   platform::Ref<platform::CharacterJoint> TargetPropJoint;  // its twist limits
   platform::Ref<platform::Object> Colliders;
   std::vector<platform::Ref<platform::WheelCollider>> TheWheels;
+  platform::Ref<MapIcon> TheIcon;  // registered by the icon itself
   int trailerpos = 0;  // the camera's trailer anchor for a vehicle towing this
   platform::Ref<platform::Object> PriceDetailsDisplay;
   platform::Ref<platform::Text> PriceText;

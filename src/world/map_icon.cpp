@@ -3,20 +3,31 @@
 #include "core/game_manager.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "progression/auto_shop.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
 using namespace roam::platform;
 
+namespace {
+
+template <class Tracked>
+void Register(const Object& object, MapIcon& icon) {
+  if (Tracked* tracked = object.GetComponentInParent<Tracked>()) tracked->TheIcon = &icon;
+}
+
+}  // namespace
+
 void MapIcon::OnStart() {
   if (Object* controller = world().FindWithTag("GameController")) {
     TheMan = controller->GetComponent<GameManager>();
   }
   // The tracked thing keeps its icon so that the world's refresh can reach it.
-  if (VehicleManagerOld* vehicle = object().GetComponentInParent<VehicleManagerOld>()) {
-    vehicle->TheIcon = this;
-  }
+  Register<AutoShop>(object(), *this);
+  Register<VehicleManagerOld>(object(), *this);
+  Register<Trailer>(object(), *this);
   object().transform.SetParent(nullptr);
   if (Arrow) {
     Arrow->transform.SetParent(nullptr);

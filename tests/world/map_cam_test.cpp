@@ -7,6 +7,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/pointer_press_system.h"
 #include "platform/ui/slider.h"
+#include "progression/auto_shop.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "world/map_icon.h"
 #include "worlds/demo/demo_map.h"
@@ -20,8 +21,8 @@ using roam::testing::GameWorld;
 constexpr Vec3 kPlayerStart(30, 1, -20);
 constexpr float kGroundTop = 3;
 
-// A player on a square of ground 2 km across whose top is 3 m up, a parked vehicle, and
-// the island's map rig built over them. Screen 1280 x 720: the centre is (640, 360).
+// A player on a square of ground 2 km across whose top is 3 m up, a parked vehicle, a
+// repair shop, and the island's map rig built over them. Screen 1280 x 720: the centre is (640, 360).
 void BuildTinyWorld(World& world) {
   Object& ground = world.CreateObject("Island");
   ground.transform.SetPosition(Vec3(0, kGroundTop - 1, 0));
@@ -32,6 +33,7 @@ void BuildTinyWorld(World& world) {
   Object& car = world.CreateObject("Car");
   car.transform.SetPosition(Vec3(-40, 1, 10));
   car.AddComponent<VehicleManagerOld>();
+  world.CreateObject("Shop").AddComponent<AutoShop>();
   demo::BuildMap(world);
 }
 
@@ -149,6 +151,8 @@ TEST_F(MapTest, MapScaleZoomsTheFullMapAndGrowsTheIconsAndTheMarker) {
   const Vec3 carIconScale = carIcon.transform.LocalScale();
   MapIcon& icon = *game.world.Find("CarMapIcon")->GetComponent<MapIcon>();
   EXPECT_EQ(game.world.Find("Car")->GetComponent<VehicleManagerOld>()->TheIcon, &icon);
+  EXPECT_EQ(game.world.Find("Shop")->GetComponent<AutoShop>()->TheIcon,
+            game.world.Find("ShopMapIcon")->GetComponent<MapIcon>());
 
   OpenMap(1);
   const float size = FullMap().orthographicSize;

@@ -8,7 +8,9 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "progression/auto_shop.h"
 #include "vehicles/grapple_detect.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "world/map_cam.h"
 #include "world/map_icon.h"
@@ -50,15 +52,16 @@ Camera& MapCamera(World& world, const char* name, Object& rig, float size, float
   return camera;
 }
 
-void BuildVehicleIcons(World& world) {
-  for (VehicleManagerOld* vehicle : world.FindComponents<VehicleManagerOld>()) {
-    Object& tracked = vehicle->object();
+// An icon over every thing that carries a `Tracked`.
+template <class Tracked>
+void BuildIcons(World& world, Color color) {
+  for (Tracked* component : world.FindComponents<Tracked>()) {
+    Object& tracked = component->object();
     Object& holder = world.CreateObject(tracked.name + "MapIcon", &tracked);
     MapIcon& icon = holder.AddComponent<MapIcon>();
     icon.TheP = &tracked;
     icon.ArrowPos = Vec3(0, kIconHeight, 0);
-    icon.Arrow = &Icon(world, tracked.name + "Icon", &holder, Vec3(6, 0.5f, 6),
-                       Color(0.95f, 0.75f, 0.1f, 1));
+    icon.Arrow = &Icon(world, tracked.name + "Icon", &holder, Vec3(6, 0.5f, 6), color);
     icon.Arrow->transform.SetPosition(tracked.transform.Position() + icon.ArrowPos);
   }
 }
@@ -93,7 +96,9 @@ void BuildMap(World& world) {
       &Icon(world, "WaypointMarker", &rig, Vec3(4, 4, 4), Color(0.2f, 0.9f, 0.3f, 1));
   map.RayCast = &world.CreateObject("MarkerRay", &rig);
 
-  BuildVehicleIcons(world);
+  BuildIcons<VehicleManagerOld>(world, Color(0.95f, 0.75f, 0.1f, 1));
+  BuildIcons<AutoShop>(world, Color(0.2f, 0.5f, 1, 1));
+  BuildIcons<Trailer>(world, Color(0.8f, 0.4f, 0.9f, 1));
 
   // The land, the sea, the roads and the town take the full map's taps.
   for (const char* ground : {"Island", "Beach", "Sea", "Seabed", "Roads", "Town"}) {

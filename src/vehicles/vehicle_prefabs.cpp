@@ -58,8 +58,10 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   root.tag = "Car";
   BoxCollider& entry = root.AddComponent<BoxCollider>();
   entry.isTrigger = true;
-  entry.size = cabin.bodySize + Vec3(2 * kEntryReach, 1, 1);
-  entry.center = cabin.bodyCentre;
+  entry.size = cabin.bodySize + Vec3(2 * kEntryReach, 0.5f, 1);
+  // Its floor is the body's: a volume reaching the road below would be tested against the
+  // ground every physics step for nothing.
+  entry.center = cabin.bodyCentre + Vec3(0, 0.25f, 0);
 
   VehicleManagerOld& vehicle = root.AddComponent<VehicleManagerOld>();
   const Vec3 seat = cabin.seat;

@@ -11,6 +11,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "vehicles/custom_car.h"
+#include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -64,6 +65,8 @@ void SafePositions::ManualUpdate() {
   } else if (object().GetComponent<AeroplaneUserControl4Axis>() ||
              object().GetComponent<HelicopterController>()) {
     AircraftPass(now, h);
+  } else if (const Trailer* trailer = object().GetComponent<Trailer>()) {
+    TrailerPass(now, h, *trailer);
   }
 }
 
@@ -98,6 +101,22 @@ void SafePositions::AircraftPass(float now, float h) {
   if (h < kSunk && now > timestamp) PutBack();
 }
 
+void SafePositions::TrailerPass(float now, float h, const Trailer& trailer) {
+  const bool hitched = static_cast<bool>(trailer.TheJoint);
+  const auto& wheels = trailer.TheWheels;
+  const bool grounded = wheels.size() >= 2 && wheels[0] && wheels[0]->isGrounded() && wheels[1] &&
+                        wheels[1]->isGrounded();
+  if (h > 0 && grounded) {
+    Record(now);
+  } else if (h > 0) {
+    timestamp = now + WaitTime;
+  } else if (!hitched) {
+    DeepFall(h);
+  }
+  Release(h);
+  if (h < kSunk && now > timestamp && !hitched) Restore();
+}
+
 void SafePositions::Record(float now) {
   LastGoodPos = object().transform.LocalPosition();
   SafeRot = object().transform.LocalEulerAngles();
@@ -115,6 +134,14 @@ void SafePositions::DeepFall(float h) {
 }
 
 void SafePositions::PutBack() {
+  // The trailer would drag the vehicle back under; it is recovered on its own.
+  if (Object* towed = vehicle_ ? vehicle_->TheTrailer.Get() : nullptr) {
+    if (Trailer* trailer = towed->GetComponent<Trailer>()) trailer->DisengageTrailer();
+  }
+  Restore();
+}
+
+void SafePositions::Restore() {
   object().transform.SetLocalPosition(LastGoodPos);
   object().transform.SetLocalEulerAngles(SafeRot);
   if (rbdy_) rbdy_->isKinematic = true;

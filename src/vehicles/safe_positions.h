@@ -11,6 +11,7 @@ class RigidBody;
 namespace roam {
 
 class GameManager;
+class Trailer;
 class VehicleManagerOld;
 
 // Puts a vehicle that ended up in the sea back on land. It remembers the last pose in
@@ -19,7 +20,8 @@ class VehicleManagerOld;
 // until the next pass that finds it above water. A fall below 20 m ends the countdown at
 // once and, outside challenges, returns the vehicle to the nearest repair shop's SafePoint.
 // Cars on wheel colliders (CustomCar, the car physics controller), aeroplanes flown by the
-// four-axis control and helicopters are recovered; other kinds are left alone.
+// four-axis control, helicopters and trailers are recovered; other kinds are left alone.
+// A hitched trailer travels with its vehicle and is only put back once unhitched.
 class SafePositions : public platform::Component {
   ROAM_COMPONENT(SafePositions)
  public:
@@ -42,6 +44,8 @@ class SafePositions : public platform::Component {
  private:
   void CarPass(float now, float h, bool grounded);
   void AircraftPass(float now, float h);
+  void TrailerPass(float now, float h, const Trailer& trailer);
+  void Restore();
   void Record(float now);
   void DeepFall(float h);
   void PutBack();

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/trailer.h"
 
 namespace roam {
@@ -120,6 +121,7 @@ Object& BuildTrailer(World& world, const std::string& name, Vec3 position, Quat 
   trailer.TargetPropJoint = &joint;
 
   if (trailer.HasCargo) PriceBoard(world, root, trailer, cargo);
+  root.AddComponent<SafePositions>();
   return root;
 }
 

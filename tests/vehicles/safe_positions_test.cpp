@@ -7,6 +7,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/slider.h"
 #include "vehicle_fixture.h"
+#include "vehicles/trailer.h"
+#include "vehicles/trailer_prefabs.h"
 #include "vehicles/vehicle_prefabs.h"
 
 namespace roam {
@@ -27,6 +29,7 @@ class Recovery : public testing::VehicleWorld {
       BuildCustomCar(w, "Car", {20, 0.6f, 20});
       BuildPhysicsCar(w, "Parked", {-20, 0.6f, 20});
       BuildHelicopter(w, "Heli", {0, 0.1f, 60});
+      BuildTrailer(w, "Trailer", {20, 1, 13});
       Object& shop = w.CreateObject("ShopPoint");
       shop.transform.SetPosition({50, 3, -50});
       shop.transform.SetEulerAngles({0, 90, 0});
@@ -47,6 +50,24 @@ class Recovery : public testing::VehicleWorld {
     const Vec3 at = v.transform.Position();
     v.transform.SetPositionAndRotation({at.x + 350, height, at.z}, Quat::Identity());
     BodyOf(name).SetVelocity({});
+  }
+  // Drives the car with the trailer hitched behind it, both recorded on land, then sinks
+  // them together.
+  Trailer& HitchAndSink(float carWait) {
+    Start(-5);
+    Drive("Car");
+    Trailer& trailer = *Find("Trailer").GetComponent<Trailer>();
+    const Vec3 pull = ManagerOf("Car").GrapplePullPoint->transform.Position();
+    Find("Trailer").transform.SetPosition(pull + Vec3(0, 0, -2));
+    SafeOf("Car").WaitTime = carWait;
+    Run(2.5f);
+    const Vec3 parked = SafeOf("Trailer").LastGoodPos;
+    EXPECT_NEAR((Find("Trailer").transform.Position() - parked).Magnitude(), 0, 0.05f);
+    trailer.EngageTrailer();
+    EXPECT_TRUE(trailer.TheJoint);
+    Sink("Car", -4.4f);
+    Sink("Trailer", -4.4f);
+    return trailer;
   }
   // Runs until the vehicle is above water again; the seconds that took, or -1.
   float UntilPutBack(const char* name, float limit) {
@@ -153,6 +174,25 @@ TEST_F(Recovery, AnAircraftRecordsOnlyAboveOneMetreAndGoesBackDriverlessAfterIts
   ASSERT_GT(back, 0);
   EXPECT_GT(world().Time(), endsAt);
   EXPECT_NEAR((Find("Heli").transform.Position() - Vec3(0, 30, 60)).Magnitude(), 0, 0.01f);
+}
+
+TEST_F(Recovery, AHitchedTrailerStaysWithItsVehicleAndGoesBackOnItsOwnOnceUnhitched) {
+  Trailer& trailer = HitchAndSink(100);  // the car stays under water
+  const Vec3 parked = SafeOf("Trailer").LastGoodPos;
+  Run(SafePositions().WaitTime + 2);
+  EXPECT_LT(Height("Trailer"), -2) << "hitched: it travels with its vehicle";
+
+  trailer.DisengageTrailer();
+  EXPECT_GT(UntilPutBack("Trailer", 1.1f), 0);
+  EXPECT_NEAR((Find("Trailer").transform.Position() - parked).Magnitude(), 0, 0.01f);
+  EXPECT_TRUE(BodyOf("Trailer").isKinematic);
+}
+
+TEST_F(Recovery, PuttingBackACarUnhitchesItsTrailer) {
+  Trailer& trailer = HitchAndSink(10);
+  ASSERT_GT(UntilPutBack("Car", 11.1f), 0);
+  EXPECT_FALSE(ManagerOf("Car").TheTrailer);
+  EXPECT_FALSE(trailer.TargetVehicle);
 }
 
 }  // namespace

@@ -11,28 +11,13 @@ namespace roam {
 
 using namespace roam::platform;
 
-namespace {
-
-// What one worker job reads and writes. It is handed over whole: the worker never sees
-// the component, and the component gets the vertices back in the job's completion.
-struct SeaHeights {
-  Vec3 boatPos;
-  Vec3 oceanPos;
-  float secondsSinceStart = 0;
-  float resolution = 0;
-  std::vector<Vec3> centres;
-  std::vector<std::vector<Vec3>> vertices;
-
-  void Compute() {
-    const Vec3 ocean = EndlessWaterSquare::MoveWaterToBoat(boatPos, oceanPos, resolution);
-    for (std::size_t s = 0; s < vertices.size(); ++s) {
-      const Vec3 offset = centres[s] + ocean;
-      for (Vec3& v : vertices[s]) v.y = WaterController::GetWaveYPos(v + offset, secondsSinceStart);
-    }
+void EndlessWaterSquare::SeaHeights::Compute() {
+  const Vec3 ocean = MoveWaterToBoat(boatPos, oceanPos, resolution);
+  for (std::size_t s = 0; s < vertices.size(); ++s) {
+    const Vec3 offset = centres[s] + ocean;
+    for (Vec3& v : vertices[s]) v.y = WaterController::GetWaveYPos(v + offset, secondsSinceStart);
   }
-};
-
-}  // namespace
+}
 
 Vec3 EndlessWaterSquare::MoveWaterToBoat(Vec3 boat, Vec3 ocean, float resolution) {
   // std::nearbyint rounds in the default mode: to nearest, halves to even.

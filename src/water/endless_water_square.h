@@ -27,6 +27,20 @@ class EndlessWaterSquare : public platform::Component {
   static platform::Vec3 MoveWaterToBoat(platform::Vec3 boat, platform::Vec3 ocean,
                                         float resolution);
 
+  // What one worker job reads and writes. It is handed over whole: the worker never sees
+  // the component, and the component gets the vertices back in the job's completion.
+  struct SeaHeights {
+    platform::Vec3 boatPos;
+    platform::Vec3 oceanPos;
+    float secondsSinceStart = 0;
+    float resolution = 0;
+    std::vector<platform::Vec3> centres;  // one per square, then its vertices
+    std::vector<std::vector<platform::Vec3>> vertices;
+
+    // The worker's step: the sea snapped to the snapshot's boat, and every vertex's height.
+    void Compute();
+  };
+
   void OnStart() override;
   void OnFrame() override;
   void Reflect(platform::Reflector& reflector) override;

@@ -392,10 +392,11 @@ void BuildMusic(InterfaceBuilder& ui, Object& root, GameManager& m) {
         &ui.Sound(root, "RaceSound" + std::to_string(i), "countdown" + std::to_string(i)));
 }
 
-// The rewarded video's button with its "ready" light, which the placement blinks.
+// The rewarded video's button with its "ready" light, which the placement blinks; under the
+// minimap's button, clear of the minimap itself.
 void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacement& rewarded) {
   Button& button = ui.Tap(root, "RewardedAdButton", "Free repair", "RewardedAdsPlacement.ShowAd",
-                          kTopRight, Vec2(-100, -130), Vec2(170, 60));
+                          kTopRight, Vec2(-130, -345), Vec2(170, 50));
   rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
 }
 

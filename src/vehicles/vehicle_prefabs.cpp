@@ -189,9 +189,7 @@ const Cabin kCarCabin{{1.8f, 1.1f, 4.3f}, {0, 0.5f, 0}, {-0.38f, 0.35f, -0.2f}, 
 }  // namespace
 
 Object& BuildPhysicsCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
-  options.drivenLayer = 11;
+  const VehicleKitOptions options{.name = name, .drivenLayer = 11};
   Object& root = BuildTestCar(world, position, rotation, options);
   AddWheelDust(world, root);
   FitVehicle(world, root, kCarCabin);
@@ -199,8 +197,7 @@ Object& BuildPhysicsCar(World& world, const std::string& name, Vec3 position, Qu
 }
 
 Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestArcadeCar(world, position, rotation, options);
   VehicleManagerOld& vehicle = FitVehicle(world, root, kCarCabin);
 
@@ -220,8 +217,7 @@ Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Qua
 }
 
 Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestWheelCar(world, position, rotation, options);
   CustomCar& car = root.AddComponent<CustomCar>();
   car.AccTorque = 450;
@@ -237,8 +233,7 @@ Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Qua
 }
 
 Object& BuildControllerCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestWheelCar(world, position, rotation, options);
   CarController& car = root.AddComponent<CarController>();
   car.WheelFL = &KitWheel(root, "FL");
@@ -277,8 +272,7 @@ const Cabin kAeroplaneCabin{{10.0f, 1.6f, 7.5f}, {0, 0.2f, 0}, {0, 0.1f, 1.2f}, 
 }  // namespace
 
 Object& BuildAeroplane(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestAeroplane(world, position, rotation, options);
   FitLandingGear(root);
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
@@ -286,8 +280,7 @@ Object& BuildAeroplane(World& world, const std::string& name, Vec3 position, Qua
 }
 
 Object& BuildHelicopter(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestHelicopter(world, position, rotation, options);
   FitVehicle(world, root, {{2.0f, 2.4f, 7.5f}, {0, 1.3f, -1.5f}, {-0.4f, 1.0f, 0.5f}, 2});
   return Recovered(root);
@@ -315,8 +308,7 @@ void AddWake(World& world, Object& root, Vec3 stern) {
 }  // namespace
 
 Object& BuildBoat(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestBoatHull(world, position, rotation, options);
   Floater& floater = root.AddComponent<Floater>();
   floater.waterLevel = 0;
@@ -345,8 +337,7 @@ Object& Floats(World& world, Object& root, const char* holder, Vec3 size, float 
 }  // namespace
 
 Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat rotation) {
-  VehicleKitOptions options;
-  options.name = name;
+  const VehicleKitOptions options{.name = name};
   Object& root = BuildTestAeroplane(world, position, rotation, options);
   // Low enough that it floats upright on the single lift point above it.
   root.GetComponent<RigidBody>()->SetCenterOfMass({0, -0.9f, 0.1f});

@@ -14,6 +14,7 @@
 #include "platform/controllers/car_damage.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -21,7 +22,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/auto_shop.h"
 #include "progression/money.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -233,6 +236,25 @@ void GameManager::BoostVehicle() {
   Play(NitroSound);
 }
 
+void GameManager::RepairPickup() {
+  Object* vehicle = TheP ? TheP->TheVehicle.Get() : nullptr;
+  const SafePositions* safe = vehicle ? vehicle->GetComponent<SafePositions>() : nullptr;
+  if (!safe || !safe->SafePoint) return;
+  const AutoShop* shop = safe->SafePoint->GetComponentInParent<AutoShop>();
+  const Object* pickUp = shop ? shop->PickUpPos.Get() : nullptr;
+  if (!pickUp) return;
+  DisEngageTrailer();
+  RigidBody* body = vehicle->GetComponent<RigidBody>();
+  if (body) body->isKinematic = true;
+  vehicle->transform.SetPosition(pickUp->transform.Position());
+  vehicle->transform.SetEulerAngles(pickUp->transform.EulerAngles());
+  if (!body) return;
+  body->isKinematic = false;
+  // The body would otherwise carry its old speed out of the move.
+  body->SetVelocity({});
+  body->SetAngularVelocity({});
+}
+
 void GameManager::AddFixTime() {
   ShowFixTimestamp = static_cast<float>(world().Time()) + 1;
   ShowTimeFill = 0;
@@ -382,6 +404,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("PlayRepairSound", [this] { PlayRepairSound(); });
   r.Call("FixCar", [this] { FixCar(); });
   r.Call("BoostVehicle", [this] { BoostVehicle(); });
+  r.Call("RepairPickup", [this] { RepairPickup(); });
   r.Call("AddFixTime", [this] { AddFixTime(); });
 }
 

@@ -10,6 +10,7 @@
 #include "vehicles/trailer.h"
 #include "vehicles/trailer_prefabs.h"
 #include "vehicles/vehicle_prefabs.h"
+#include "world/optimisation.h"
 
 namespace roam {
 namespace {
@@ -33,9 +34,15 @@ class Recovery : public testing::VehicleWorld {
       Object& shop = w.CreateObject("ShopPoint");
       shop.transform.SetPosition({50, 3, -50});
       shop.transform.SetEulerAngles({0, 90, 0});
+      Optimisation& manager = w.FindWithTag("GameController")->AddComponent<Optimisation>();
+      manager.MinDist = 1000;
+      for (const char* vehicle : {"Car", "Parked", "Heli"})
+        manager.Vehicles.push_back(w.FindAny(vehicle));
+      manager.TheTrailers.push_back(w.FindAny("Trailer"));
     });
     Run(4.5f);  // settled, and each car's pose recorded on its two-second check
   }
+  static constexpr float kPass = 1;  // s between the manager's refreshes
   SafePositions& SafeOf(const char* name) { return *Find(name).GetComponent<SafePositions>(); }
   RigidBody& BodyOf(const char* name) { return *Find(name).GetComponent<RigidBody>(); }
   float Height(const char* name) { return Find(name).transform.Position().y; }
@@ -89,7 +96,7 @@ TEST_F(Recovery, ASunkPlayersCarGoesBackAfterItsWaitWhileTheHudCountsDown) {
   Sink("Car", -4.4f);
   const double sunk = world().Time();
   const float endsAt = safe.timestamp;
-  ASSERT_GT(endsAt, sunk + safe.WaitTime - SafePositions::PassInterval - 2.1f);
+  ASSERT_GT(endsAt, sunk + safe.WaitTime - kPass - 2.1f);
 
   const Slider& countdown = *Manager().EngineWaterSlider;
   bool counted = false;
@@ -106,13 +113,13 @@ TEST_F(Recovery, ASunkPlayersCarGoesBackAfterItsWaitWhileTheHudCountsDown) {
   }
   EXPECT_TRUE(counted);
   ASSERT_GT(back, endsAt);
-  EXPECT_LE(back, endsAt + SafePositions::PassInterval + 0.05f);
+  EXPECT_LE(back, endsAt + kPass + 0.05f);
   EXPECT_NEAR((Find("Car").transform.Position() - grounded).Magnitude(), 0, 0.01f);
   EXPECT_TRUE(BodyOf("Car").isKinematic);
   Frames(1);
   EXPECT_FALSE(countdown.object().ActiveSelf());
   // Frozen until the next pass finds it above water.
-  Run(SafePositions::PassInterval + 0.05f);
+  Run(kPass + 0.05f);
   EXPECT_FALSE(BodyOf("Car").isKinematic);
 }
 

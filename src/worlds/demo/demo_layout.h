@@ -97,4 +97,18 @@ inline constexpr float kBeachWidth = 60;
 inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
 inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
 
+// Coin groups, switched by their distance to the player: one along the south road west of
+// the car park, seen as a marker from the start, one along the town street. The positions
+// are the groups' centres, at coin height over the road.
+inline constexpr Vec3 kCoinGroupSouth{-125, kRoadHeight + 1, kRingSouth};
+inline constexpr Vec3 kCoinGroupTown{-50, kRoadHeight + 1, kTownStreet};
+
+// Groves of trees (their centres; each tree stands on the ground under it): in the far
+// north-west corner, beyond the default "ObjectDistance" from the start, on the hills, at
+// the top of the beach and in the north-east beyond the airfield.
+inline constexpr Vec3 kGroveNorthWest{-280, kGroundHeight, 255};
+inline constexpr Vec3 kGroveHills{-235, kGroundHeight, -40};
+inline constexpr Vec3 kGroveBeach{195, kGroundHeight, 0};
+inline constexpr Vec3 kGroveNorthEast{160, kGroundHeight, 240};
+
 }  // namespace roam::demo

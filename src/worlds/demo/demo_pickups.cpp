@@ -3,8 +3,12 @@
 #include <array>
 #include <string>
 
+#include "platform/controllers/vehicle_kits.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "progression/coin.h"
+#include "world/distance_optimisation.h"
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_terrain.h"
 
@@ -38,6 +42,35 @@ constexpr std::array<CoinPlace, 9> kCoins{{
     {205, 60, 0},
 }};
 
+// A coin group: a row of coins across its centre, along x, which shows only near the
+// player; farther off, its tall marker stands in for it.
+constexpr int kGroupCoins = 4;
+constexpr float kGroupSpacing = 8;  // m between the coins of a group
+constexpr float kMarkerHeight = 12;
+
+void BuildCoinGroup(World& world, const char* name, Vec3 centre) {
+  Object& group = world.CreateObject(name);
+  group.transform.SetPosition(centre);
+  DistanceOptimisation& switcher = group.AddComponent<DistanceOptimisation>();
+  switcher.IsCoins = true;
+
+  Object& coins = world.CreateObject("Coins", &group);
+  for (int i = 0; i < kGroupCoins; ++i) {
+    const float along = (static_cast<float>(i) - (kGroupCoins - 1) / 2.0f) * kGroupSpacing;
+    Object& coin = BuildCoin(world, centre + Vec3(along, 0, 0));
+    coin.name = std::string(name) + "Coin" + std::to_string(i);
+    coin.transform.SetParent(&coins);
+  }
+  switcher.TheCoins = &coins;
+
+  Object& marker = world.CreateObject("CoinShow", &group);
+  marker.transform.SetLocalPosition(Vec3(0, kMarkerHeight / 2, 0));
+  marker.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(0.6f, kMarkerHeight, 0.6f));
+  marker.AddComponent<MeshRenderer>().material.color = Color(1.0f, 0.8f, 0.1f);
+  marker.SetActive(false);
+  switcher.CoinShow = &marker;
+}
+
 float GroundUnder(float x, float z) {
   // Coins stand over roads or bare ground; every road is flat at road height.
   const float terrain = TerrainHeight(x, z);
@@ -53,6 +86,8 @@ void BuildPickups(World& world) {
     BuildCoin(world, Vec3(c.x, GroundUnder(c.x, c.z) + kCoinHeight + c.above, c.z)).name =
         "Coin" + std::to_string(i + 1);
   }
+  BuildCoinGroup(world, "CoinGroupSouth", kCoinGroupSouth);
+  BuildCoinGroup(world, "CoinGroupTown", kCoinGroupTown);
 }
 
 }  // namespace roam::demo

@@ -2,6 +2,7 @@
 
 #include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
+#include "worlds/demo/demo_activation.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
@@ -15,6 +16,7 @@
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
+#include "worlds/demo/demo_scenery.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_vehicles.h"
@@ -62,6 +64,8 @@ void BuildDemoWorld(World& world) {
   BuildFlotsam(world);
   BuildMap(world);
   BuildRope(world);
+  BuildScenery(world);
+  BuildActivation(world);
 }
 
 }  // namespace demo

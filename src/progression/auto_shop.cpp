@@ -20,13 +20,14 @@ SafePositions* RecoveryOf(const Object* vehicle) {
 }  // namespace
 
 void AutoShop::OnStart() {
-  if (Object* player = world().FindWithTag("Player")) TheP = player->GetComponent<Player>();
+  TheP = world().FindWithTag("Player");
+  if (TheP) player_ = TheP->GetComponent<Player>();
 }
 
 void AutoShop::UpdateManually() {
   if (!TheP) return;
-  Dist = Distance(transform().Position(), TheP->transform().Position());
-  Object* vehicle = TheP->TheVehicle.Get();
+  Dist = Distance(transform().Position(), TheP->transform.Position());
+  Object* vehicle = player_ ? player_->TheVehicle.Get() : nullptr;
   SafePositions* safe = RecoveryOf(vehicle);
   const VehicleManagerOld* manager = vehicle ? vehicle->GetComponent<VehicleManagerOld>() : nullptr;
   SafePositions* towed = RecoveryOf(manager ? manager->TheTrailer.Get() : nullptr);

@@ -29,7 +29,8 @@ class AutoShop : public platform::Component {
   void Reflect(platform::Reflector& reflector) override;
 
  private:
-  platform::Ref<Player> TheP;
+  platform::Ref<platform::Object> TheP;
+  platform::Ref<Player> player_;  // whose vehicle takes the recovery point
 };
 
 }  // namespace roam

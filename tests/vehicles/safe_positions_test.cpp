@@ -7,6 +7,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/slider.h"
 #include "vehicle_fixture.h"
+#include "vehicles/grappling_hook.h"
 #include "vehicles/trailer.h"
 #include "vehicles/trailer_prefabs.h"
 #include "vehicles/vehicle_prefabs.h"
@@ -34,6 +35,11 @@ class Recovery : public testing::VehicleWorld {
       Object& shop = w.CreateObject("ShopPoint");
       shop.transform.SetPosition({50, 3, -50});
       shop.transform.SetEulerAngles({0, 90, 0});
+      Object& hook = w.CreateObject("Hook");
+      hook.tag = "GrappleHook";
+      Object& anchor = w.CreateObject("Anchor", w.FindAny("Car"));
+      anchor.transform.SetLocalPosition({0, 0.01f, 0});
+      hook.AddComponent<GrapplingHook>().TargetPos = &anchor;
       Optimisation& manager = w.FindWithTag("GameController")->AddComponent<Optimisation>();
       manager.MinDist = 1000;
       for (const char* vehicle : {"Car", "Parked", "Heli"})
@@ -163,6 +169,26 @@ TEST_F(Recovery, AnEmptyCarInTheSeaGoesBackAtItsNextCheckButADrivenOneInShallows
   // Above -2 m the countdown never puts a driven vehicle back, however long it sits.
   Run(SafePositions().WaitTime + 3);
   EXPECT_LT(Height("Car"), 0);
+}
+
+TEST_F(Recovery, ACarOnTheRopeIsLeftToItUntilTheRopeLetsGo) {
+  Start(-1.5f);
+  // The player drives "Car" with the rope tied to "Parked"; its anchor rides on the
+  // player's car, so the rope pulls nothing here.
+  GrapplingHook& hook = *Find("Hook").GetComponent<GrapplingHook>();
+  hook.TargetPos->SetActive(true);
+  hook.IsObjectPull = true;
+  Drive("Car");
+  Manager().IsGrapple = true;
+  const Vec3 parked = SafeOf("Parked").LastGoodPos;
+  Sink("Parked", -1);
+  hook.TheObjectPull = &Find("Parked");
+  Run(4.5f);
+  EXPECT_TRUE(hook.TheObjectPull);
+  EXPECT_LT(Height("Parked"), 0) << "held by the rope";
+  Manager().IsGrapple = false;
+  EXPECT_GT(UntilPutBack("Parked", 3.1f), 0);
+  EXPECT_NEAR((Find("Parked").transform.Position() - parked).Magnitude(), 0, 0.01f);
 }
 
 TEST_F(Recovery, AnAircraftRecordsOnlyAboveOneMetreAndGoesBackDriverlessAfterItsWait) {

@@ -42,10 +42,9 @@ constexpr std::array<CoinPlace, 9> kCoins{{
     {205, 60, 0},
 }};
 
-// A coin group: a row of coins across its centre, along x, which shows only near the
-// player; farther off, its tall marker stands in for it.
-constexpr int kGroupCoins = 4;
-constexpr float kGroupSpacing = 8;  // m between the coins of a group
+// A coin group: a row of coins along x either side of its centre, which shows only near
+// the player; farther off, the tall marker in the gap in the middle stands in for it.
+constexpr std::array<float, 4> kGroupCoinOffsets{-24, -12, 12, 24};
 constexpr float kMarkerHeight = 12;
 
 void BuildCoinGroup(World& world, const char* name, Vec3 centre) {
@@ -54,16 +53,15 @@ void BuildCoinGroup(World& world, const char* name, Vec3 centre) {
   DistanceOptimisation& switcher = group.AddComponent<DistanceOptimisation>();
   switcher.IsCoins = true;
 
-  Object& coins = world.CreateObject("Coins", &group);
-  for (int i = 0; i < kGroupCoins; ++i) {
-    const float along = (static_cast<float>(i) - (kGroupCoins - 1) / 2.0f) * kGroupSpacing;
-    Object& coin = BuildCoin(world, centre + Vec3(along, 0, 0));
+  Object& coins = world.CreateObject(std::string(name) + "Coins", &group);
+  for (std::size_t i = 0; i < kGroupCoinOffsets.size(); ++i) {
+    Object& coin = BuildCoin(world, centre + Vec3(kGroupCoinOffsets[i], 0, 0));
     coin.name = std::string(name) + "Coin" + std::to_string(i);
     coin.transform.SetParent(&coins);
   }
   switcher.TheCoins = &coins;
 
-  Object& marker = world.CreateObject("CoinShow", &group);
+  Object& marker = world.CreateObject(std::string(name) + "Show", &group);
   marker.transform.SetLocalPosition(Vec3(0, kMarkerHeight / 2, 0));
   marker.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(0.6f, kMarkerHeight, 0.6f));
   marker.AddComponent<MeshRenderer>().material.color = Color(1.0f, 0.8f, 0.1f);

@@ -19,6 +19,7 @@
 #include "worlds/demo/demo_scenery.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_traffic.h"
 #include "worlds/demo/demo_vehicles.h"
 #include "worlds/demo/demo_water.h"
 
@@ -66,6 +67,8 @@ void BuildDemoWorld(World& world) {
   BuildRope(world);
   BuildScenery(world);
   BuildActivation(world);
+  // Last: the traffic limit counts every vehicle on the island.
+  BuildTraffic(world);
 }
 
 }  // namespace demo

@@ -17,6 +17,7 @@
 #include "worlds/demo/demo_rope.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_traffic.h"
 #include "worlds/demo/demo_vehicles.h"
 #include "worlds/demo/demo_water.h"
 
@@ -62,6 +63,8 @@ void BuildDemoWorld(World& world) {
   BuildFlotsam(world);
   BuildMap(world);
   BuildRope(world);
+  // Last: the traffic limit counts every vehicle on the island.
+  BuildTraffic(world);
 }
 
 }  // namespace demo

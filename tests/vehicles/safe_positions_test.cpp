@@ -37,9 +37,7 @@ class Recovery : public testing::VehicleWorld {
       shop.transform.SetEulerAngles({0, 90, 0});
       Object& hook = w.CreateObject("Hook");
       hook.tag = "GrappleHook";
-      Object& anchor = w.CreateObject("Anchor", w.FindAny("Car"));
-      anchor.transform.SetLocalPosition({0, 0.01f, 0});
-      hook.AddComponent<GrapplingHook>().TargetPos = &anchor;
+      hook.AddComponent<GrapplingHook>().TargetPos = &w.CreateObject("Anchor");
       Optimisation& manager = w.FindWithTag("GameController")->AddComponent<Optimisation>();
       manager.MinDist = 1000;
       for (const char* vehicle : {"Car", "Parked", "Heli"})
@@ -173,22 +171,25 @@ TEST_F(Recovery, AnEmptyCarInTheSeaGoesBackAtItsNextCheckButADrivenOneInShallows
 
 TEST_F(Recovery, ACarOnTheRopeIsLeftToItUntilTheRopeLetsGo) {
   Start(-1.5f);
-  // The player drives "Car" with the rope tied to "Parked"; its anchor rides on the
-  // player's car, so the rope pulls nothing here.
+  // The player sits in "Car" in the shallows and pulls "Parked", sunk just behind it, in
+  // on the rope; the rope's anchor is on the pulled car.
+  const Vec3 parked = SafeOf("Parked").LastGoodPos;
+  Drive("Car");
+  Sink("Car", -1);
+  Object& pulled = Find("Parked");
+  pulled.transform.SetPosition(Find("Car").transform.Position() + Vec3(0, 0, -8));
+  BodyOf("Parked").SetVelocity({});
   GrapplingHook& hook = *Find("Hook").GetComponent<GrapplingHook>();
   hook.TargetPos->SetActive(true);
   hook.IsObjectPull = true;
-  Drive("Car");
+  hook.TheObjectPull = &pulled;
   Manager().IsGrapple = true;
-  const Vec3 parked = SafeOf("Parked").LastGoodPos;
-  Sink("Parked", -1);
-  hook.TheObjectPull = &Find("Parked");
   Run(4.5f);
-  EXPECT_TRUE(hook.TheObjectPull);
+  ASSERT_EQ(hook.TheObjectPull.Get(), &pulled);
   EXPECT_LT(Height("Parked"), 0) << "held by the rope";
   Manager().IsGrapple = false;
   EXPECT_GT(UntilPutBack("Parked", 3.1f), 0);
-  EXPECT_NEAR((Find("Parked").transform.Position() - parked).Magnitude(), 0, 0.01f);
+  EXPECT_NEAR((pulled.transform.Position() - parked).Magnitude(), 0, 0.01f);
 }
 
 TEST_F(Recovery, AnAircraftRecordsOnlyAboveOneMetreAndGoesBackDriverlessAfterItsWait) {

@@ -15,6 +15,7 @@
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
+#include "worlds/demo/demo_shop.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_vehicles.h"
@@ -58,9 +59,11 @@ void BuildDemoWorld(World& world) {
   BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
+  BuildShop(world);
   BuildMissions(world);
   BuildFlotsam(world);
   BuildMap(world);
+  BuildShopMapTags(world);
   BuildRope(world);
 }
 

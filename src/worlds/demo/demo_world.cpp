@@ -18,6 +18,7 @@
 #include "worlds/demo/demo_shop.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_traffic.h"
 #include "worlds/demo/demo_vehicles.h"
 #include "worlds/demo/demo_water.h"
 
@@ -65,6 +66,8 @@ void BuildDemoWorld(World& world) {
   BuildMap(world);
   BuildShopMapTags(world);
   BuildRope(world);
+  // Last: the traffic limit counts every vehicle on the island.
+  BuildTraffic(world);
 }
 
 }  // namespace demo

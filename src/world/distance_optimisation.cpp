@@ -3,6 +3,9 @@
 #include "core/shown.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/store/store.h"
+#include "progression/vehicle_price.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/shipment.h"
 #include "vehicles/trailer.h"
 
@@ -13,6 +16,15 @@ using namespace roam::platform;
 namespace {
 // General-mode objects are seen from as far as the world manager keeps vehicles.
 constexpr float kGeneralRadius = 300;
+// The card count that stands for a vehicle already owned: above the count that keeps a
+// vehicle on everywhere.
+constexpr int kOwnedCards = 4;
+
+// The price tag of a switched object, even while the object is switched off.
+VehiclePrice* PriceOf(const Ref<Object>& object) {
+  return object ? object->GetComponentInChildren<VehiclePrice>(true) : nullptr;
+}
+
 }  // namespace
 
 bool IsTowedCargo(const Trailer& trailer, const Shipment* cargo) {
@@ -23,7 +35,13 @@ void DistanceOptimisation::OnStart() {
   TheP = world().FindWithTag("Player");
   if (Object* controller = world().FindWithTag("GameController"))
     cargo_ = controller->GetComponent<Shipment>();
+  TheShop = VehicleShop::Of(world());
   if (!IsCoins && !ReverseDist) MinDist = kGeneralRadius;
+  if (const VehiclePrice* price = PriceOf(TheMesh)) {
+    Store& store = world().store();
+    if (store.GetInt(BoughtKey(price->WhichVehicle)) == 1)
+      store.SetInt(CardsKey(price->WhichVehicle), kOwnedCards);
+  }
 }
 
 void DistanceOptimisation::ManualUpdate() {
@@ -50,13 +68,19 @@ void DistanceOptimisation::CoinUpdate() {
 void DistanceOptimisation::GeneralUpdate() {
   const Trailer* trailer = TheMesh ? TheMesh->GetComponent<Trailer>() : nullptr;
   IsTrailer = trailer != nullptr;
-  OverrideDisable = trailer && IsTowedCargo(*trailer, cargo_.Get());
+  if (const VehiclePrice* price = PriceOf(TheMesh)) {
+    cardsCollected = world().store().GetInt(CardsKey(price->WhichVehicle));
+    OverrideDisable = price->KeepActiveForCards();
+  } else {
+    OverrideDisable = trailer && IsTowedCargo(*trailer, cargo_.Get());
+  }
   if (!TargetTransform) return;
   const float d = Distance(TheP->transform.Position(), TargetTransform->transform.Position());
+  const bool inShop = TheShop && TheShop->IsShop;
   if (ReverseDist) {
     SetShown(TheMesh, d >= MinDist);
   } else {
-    SetShown(TheMesh, !(d > MinDist && !OverrideDisable));
+    SetShown(TheMesh, !(d > MinDist && !inShop && !OverrideDisable));
   }
 }
 
@@ -68,7 +92,9 @@ void DistanceOptimisation::Reflect(Reflector& r) {
   r.Field("TheCoins", TheCoins);
   r.Field("CoinShow", CoinShow);
   r.Field("ReverseDist", ReverseDist);
+  r.Field("TheShop", TheShop);
   r.ReadOnly("OverrideDisable", OverrideDisable);
+  r.ReadOnly("cardsCollected", cardsCollected);
   r.ReadOnly("IsTrailer", IsTrailer);
   r.Call("ManualUpdate", [this] { ManualUpdate(); });
 }

@@ -7,6 +7,7 @@ namespace roam {
 
 class Shipment;
 class Trailer;
+class VehicleShop;
 
 // One object switched by its distance to the player, evaluated when the world manager
 // refreshes (about once a second), never per frame.
@@ -15,7 +16,8 @@ class Trailer;
 // the marker `CoinShow` is shown within twice that, so coins are seen from afar without
 // their cost. General mode: `TheMesh` is on while `TargetTransform` is within `MinDist`
 // (or, with `ReverseDist`, only while it is beyond), and stays on whatever the distance
-// while it is the cargo trailer the player is delivering.
+// while the showroom is open, while it is the cargo trailer the player is delivering, or
+// while it is a vehicle whose cards are all in but which is not yet owned.
 class DistanceOptimisation : public platform::Component {
   ROAM_COMPONENT(DistanceOptimisation)
  public:
@@ -26,7 +28,9 @@ class DistanceOptimisation : public platform::Component {
   platform::Ref<platform::Object> TheCoins;
   platform::Ref<platform::Object> CoinShow;
   bool ReverseDist = false;
+  platform::Ref<VehicleShop> TheShop;
   bool OverrideDisable = false;
+  int cardsCollected = 0;  // the card count of TheMesh, when it is a priced vehicle
   bool IsTrailer = false;
 
   // One evaluation; the world manager calls it on each refresh.

@@ -2,7 +2,10 @@
 
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "platform/store/store.h"
 #include "progression/auto_shop.h"
+#include "progression/vehicle_price.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/safe_positions.h"
 #include "vehicles/shipment.h"
 #include "vehicles/trailer.h"
@@ -30,6 +33,7 @@ void Optimisation::OnStart() {
   player_ = world().FindWithTag("Player");
   if (Object* controller = world().FindWithTag("GameController"))
     cargo_ = controller->GetComponent<Shipment>();
+  TheShop = VehicleShop::Of(world());
 }
 
 void Optimisation::OnFrame() {
@@ -40,7 +44,10 @@ void Optimisation::OnFrame() {
 }
 
 void Optimisation::Refresh() {
-  TheP = player_;
+  // In the showroom the world around the shown vehicle is the one on screen.
+  const VehicleShop* shop = TheShop.Get();
+  Object* shown = shop && shop->IsShop ? shop->ShownVehicle() : nullptr;
+  TheP = shown ? shown : player_.Get();
   if (!TheP) return;
   RefreshShops();
   RefreshVehicles();
@@ -70,7 +77,16 @@ void Optimisation::RefreshVehicles() {
     if (const VehicleManagerOld* vehicle = item->GetComponent<VehicleManagerOld>())
       RefreshIcon(vehicle->TheIcon);
     Recover(*item);
-    item->SetActive(Dist < MinDist);
+    // The tag is looked up among inactive children too: a vehicle switched off by
+    // distance must still come back on when its cards are complete.
+    VehiclePrice* price = item->GetComponentInChildren<VehiclePrice>(true);
+    OverrideDisable = false;
+    if (price) {
+      price->ManualUpdate();
+      cardsCollected = world().store().GetInt(CardsKey(price->WhichVehicle));
+      OverrideDisable = price->KeepActiveForCards();
+    }
+    item->SetActive(Dist < MinDist || OverrideDisable);
   }
 }
 
@@ -99,6 +115,7 @@ void Optimisation::Reflect(Reflector& r) {
   r.Field("RefreshRate", RefreshRate);
   r.Field("MinDist", MinDist);
   r.ReadOnly("OverrideDisable", OverrideDisable);
+  r.ReadOnly("cardsCollected", cardsCollected);
 }
 
 }  // namespace roam

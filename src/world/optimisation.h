@@ -8,13 +8,15 @@
 namespace roam {
 
 class Shipment;
+class VehicleShop;
 
 // The world's manager, on the object tagged "GameController". Once every `RefreshRate`
 // seconds it switches the parked vehicles and trailers by their distance to the player
-// (on within `MinDist`), and gives the slow update they rely on to map icons, repair
-// shops, vehicle recovery and the per-object switches; none of those has a frame step of
-// its own for it. Repair shops are never switched off, and the cargo trailer the player
-// tows stays on wherever it is.
+// (on within `MinDist`), measured from the showroom's shown vehicle while the showroom is
+// open, and gives the slow update they rely on to map icons, repair shops, vehicle
+// recovery, price tags and the per-object switches; none of those has a frame step of its
+// own for it. Repair shops are never switched off; the cargo trailer the player tows, and a
+// vehicle whose cards are all in but which is not yet owned, stay on wherever they are.
 class Optimisation : public platform::Component {
   ROAM_COMPONENT(Optimisation)
  public:
@@ -26,6 +28,7 @@ class Optimisation : public platform::Component {
   float RefreshRate = 1;  // s between refreshes
   float MinDist = 300;    // m; vehicles and trailers are on nearer than this
   bool OverrideDisable = false;
+  int cardsCollected = 0;  // the card count of the priced vehicle processed last
 
   void OnStart() override;
   void OnFrame() override;
@@ -42,6 +45,7 @@ class Optimisation : public platform::Component {
   platform::Ref<platform::Object> TheP;  // the reference point for this refresh
   platform::Ref<platform::Object> player_;
   platform::Ref<Shipment> cargo_;
+  platform::Ref<VehicleShop> TheShop;
   float timestamp = 0;  // game time of the next refresh
 };
 

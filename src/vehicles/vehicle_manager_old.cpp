@@ -27,6 +27,7 @@
 #include "progression/auto_shop.h"
 #include "progression/coin.h"
 #include "progression/g_ads.h"
+#include "vehicles/bike_controller.h"
 #include "world/map_icon.h"
 
 namespace roam {
@@ -64,6 +65,7 @@ void VehicleManagerOld::OnStart() {
   arcade_ = object().GetComponent<ArcadeVehicleController>();
   physicsCar_ = object().GetComponent<CarPhysicsController>();
   physicsCarKeys_ = object().GetComponent<CarUserControl>();
+  bike_ = object().GetComponent<BikeController>();
 
   // The helicopter's lift follows the game's engine slider and its tilt the flight sticks.
   if (HelicopterController* heli = helicopter_.Get(); heli && TheMan) {
@@ -174,6 +176,7 @@ void VehicleManagerOld::RouteInput() {
       arcade->PlayerControl = false;
     }
   }
+  if (BikeController* bike = bike_.Get()) bike->PlayerOn = running;
 }
 
 bool VehicleManagerOld::AnyFrontHit() const {

@@ -45,7 +45,7 @@ void BikeAudio::OnStart() {
   highRPMAudio = &AddSource(object(), highRPM, true, 0, 0);
   skidSound = &AddSource(object(), skid, false, 1, 1);
   if (engineSource) engineSource->PlayOneShot(engineStartSound);
-  StartSequence(EngineSequence());
+  StartSequence([this] { return EngineSequence(); });
   if (linkToBike) lastGear = linkToBike->CurrentGear;
 }
 
@@ -69,7 +69,7 @@ void BikeAudio::Crank() {
     engine->pitch = 1;
     engine->PlayOneShot(engineStartSound);
   }
-  StartSequence(EngineSequence());
+  StartSequence([this] { return EngineSequence(); });
 }
 
 void BikeAudio::OnFrame() {

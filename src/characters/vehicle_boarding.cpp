@@ -166,8 +166,12 @@ void NpcVehicleStep(NPC& npc) {
       npc.AtDoor = false;
       npc.AICar = npc.PrevCar;
     }
+  } else if (npc.InVehicle && !npc.IsCompanion) {
+    // A driver spawned into its car makes it its own and stays at the wheel: hopping out
+    // and back in would leave it on foot, far from the player, for a second.
+    npc.ShouldReturnToVehicle = false;
+    npc.PrevCar = npc.TheVehicle;
   } else if (npc.InVehicle) {
-    // A driver spawned into its car hops out once, making it its own.
     npc.ShouldReturnToVehicle = false;
     NpcLeaves(npc);
     npc.VehicleinTimestamp = now + kEntryDelay;

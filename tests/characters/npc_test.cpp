@@ -24,15 +24,13 @@ class NPCWorld : public CharacterWorld {
   Object* npcObject = nullptr;
 };
 
-TEST_F(NPCWorld, AlwaysWalksForwardAtItsSpeedTwiceAsFastRunning) {
+// Running (twice the pace) is the fighters' and is shown with the officer's behaviour.
+TEST_F(NPCWorld, AlwaysWalksForwardAtItsSpeed) {
   npc->speed = 3;
   Run(1);
   const Vec3 v = npcObject->GetComponent<RigidBody>()->Velocity();
   EXPECT_EQ(npc->V, 1);
   EXPECT_NEAR(v.z * (1 + npcObject->GetComponent<RigidBody>()->drag * kDt), 3, 0.1f);
-  npc->IsRunning = true;
-  Run(1);
-  EXPECT_NEAR(npcObject->GetComponent<RigidBody>()->Velocity().z * 1.12f, 6, 0.2f);
 }
 
 // A car of two colliders hits at 25 m/s: 125 health lost once, which kills from full.
@@ -97,10 +95,10 @@ using namespace roam::platform;
 // layers as the controller has them.
 TEST_F(NPCWorld, ItsModelReportsItsInputSeatedAndNeverWeighsTheArmedLayers) {
   auto* model = npcObject->GetComponentInChildren<ModelNPC>();
-  npcObject->GetComponent<WeaponManager>()->WhichWeapon = 2;
-  npcObject->GetComponent<WeaponManager>()->IsShooting = true;
+  // Fighting with its rifle, it shoots on from the seat.
+  npc->WhichWeaponAttack = 2;
+  npc->ShootTarget = &world.CreateObject("Target");
   Run(0.1f);
-  // Seated for one frame (without a driver's seat of its own it hops out in the next).
   npc->TheVehicle = &world.CreateObject("Car");
   world.Frame(kDt);
   EXPECT_TRUE(npc->InVehicle);

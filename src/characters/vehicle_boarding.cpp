@@ -130,7 +130,8 @@ void NpcLeaves(NPC& npc) {
   Object* vehicle = npc.TheVehicle.Get();
   VehicleManagerOld* seats = ManagerOf(npc.TheVehicle);
   npc.ExitVehicle = false;
-  if (!npc.IsCompanion) npc.ShouldReturnToVehicle = true;
+  // One who gets out to fight stays on foot; anyone else walks back to the car later.
+  if (!npc.IsCompanion && !npc.IsAttacking) npc.ShouldReturnToVehicle = true;
   if (seats) PlaceAt(npc, npc.IsCompanion ? seats->RightDoor : seats->LeftDoor);
   if (vehicle) {
     vehicle->SetLayerRecursive(kNobodysLayer);

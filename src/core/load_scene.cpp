@@ -14,7 +14,7 @@ void LoadScene::OnStart() {
   loadScene = true;
   timestamp = world().Time() + ShowTime;
   if (loadingText) loadingText->text = "Loading...";
-  StartSequence(Loading());
+  StartSequence([this] { return Loading(); });
 }
 
 Sequence LoadScene::Loading() {

@@ -20,10 +20,6 @@ void Component::SetEnabled(bool enabled) {
   world().SetLive(*this, enabled_ && !removed_ && object_->ActiveInHierarchy());
 }
 
-void Component::StartSequence(Sequence sequence) {
-  StartKeptSequence(std::move(sequence), nullptr);
-}
-
 void Component::StartKeptSequence(Sequence sequence, std::shared_ptr<const void> keepAlive) {
   if (removed_) return;
   // It would be ended at once: an object that is off runs no sequences.

@@ -65,13 +65,16 @@ class Component {
   bool IsLive() const { return live_; }
   bool HasStarted() const { return started_; }
 
-  // Starts a timed sequence owned by this component: it runs at once up to its first
-  // wait and is ended when the component is removed or its object is switched off
-  // (disabling the component alone does not end it). On an inactive object it is not
-  // started, and the log says so.
-  void StartSequence(Sequence sequence);
-  // The same for a sequence made by a callable (a lambda with captures, say): the callable
-  // is kept alive with the sequence, so what it captured stays valid while it runs.
+  // Starts a timed sequence owned by this component. It is given as the callable that makes
+  // it, a lambda coroutine itself or a lambda returning a member coroutine:
+  //
+  //   StartSequence([this, label]() -> Sequence { co_await Wait(0.1f); Show(label); });
+  //   StartSequence([this] { return Blink(0.5f); });
+  //
+  // The callable is kept alive with the sequence, so what it captured stays valid at every
+  // resume. The sequence runs at once up to its first wait and is ended when the component
+  // is removed or its object is switched off (disabling the component alone does not end
+  // it). On an inactive object it is not started, and the log says so.
   template <class MakeSequence>
   requires std::is_invocable_r_v<Sequence, MakeSequence&>
   void StartSequence(MakeSequence makeSequence) {
@@ -79,6 +82,10 @@ class Component {
     Sequence sequence = (*kept)();  // before `kept` is handed on
     StartKeptSequence(std::move(sequence), std::move(kept));
   }
+  // A sequence already made is refused: made by a lambda called in place
+  // (`StartSequence([this]() -> Sequence { ... }())`) its frame would point into a lambda
+  // that is gone before the first resume. Pass the lambda itself instead.
+  void StartSequence(Sequence sequence) = delete;
   void StopAllSequences();
 
   std::weak_ptr<const void> AliveToken() const { return alive_; }

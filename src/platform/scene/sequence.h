@@ -16,13 +16,12 @@ class World;
 //     co_await NextFrame();
 //   }
 //
-// Started with Component::StartSequence, which owns it from then on.
-//
-// A sequence written as a lambda is passed to StartSequence as the lambda itself, not
-// called: `StartSequence([this]() -> Sequence { co_await Wait(0.1f); ... })`. The component
-// keeps the lambda, and so its captures, alive as long as the sequence runs. Called in
-// place (`StartSequence([this]() -> Sequence { ... }())`) the lambda would be gone before
-// the first resume, its captures with it.
+// Started with Component::StartSequence, which owns it from then on. StartSequence takes the
+// callable that makes the sequence, not the sequence: `StartSequence([this] { return
+// Blink(); })`, or a lambda coroutine as it stands, `StartSequence([this]() -> Sequence {
+// co_await Wait(0.1f); ... })`. The component keeps the callable, and so its captures,
+// alive as long as the sequence runs; a sequence from a lambda called in place would
+// outlive its lambda, so that form does not compile.
 class Sequence {
  public:
   struct promise_type {

@@ -40,7 +40,7 @@ class SelfStopper : public Component {
 TEST(SequenceTest, RunsToFirstWaitAtOnceThenResumesStrictlyAfterTheWait) {
   World world;
   Blinker& b = world.CreateObject("b").AddComponent<Blinker>();
-  b.StartSequence(b.Blink(0.5f));
+  b.StartSequence([&b] { return b.Blink(0.5f); });
   EXPECT_THAT(b.log, ElementsAre("begin"));
   world.Frame(0.25f);
   world.Frame(0.25f);  // exactly 0.5 s later: not strictly past yet
@@ -54,7 +54,7 @@ TEST(SequenceTest, RunsToFirstWaitAtOnceThenResumesStrictlyAfterTheWait) {
 TEST(SequenceTest, PausedGameTimeHoldsTheWait) {
   World world;
   Blinker& b = world.CreateObject("b").AddComponent<Blinker>();
-  b.StartSequence(b.Blink(0.1f));
+  b.StartSequence([&b] { return b.Blink(0.1f); });
   world.SetTimeScale(0);
   for (int i = 0; i < 20; ++i) world.Frame(0.1f);
   EXPECT_THAT(b.log, ElementsAre("begin"));
@@ -67,7 +67,7 @@ TEST(SequenceTest, EndsWithItsComponent) {
   World world;
   Object& o = world.CreateObject("o");
   Blinker& b = o.AddComponent<Blinker>();
-  b.StartSequence(b.Blink(1.0f));
+  b.StartSequence([&b] { return b.Blink(1.0f); });
   world.Remove(o);
   world.Frame(0.1f);
   for (int i = 0; i < 20; ++i) world.Frame(0.1f);  // nothing left to resume, nothing dangles
@@ -77,7 +77,7 @@ TEST(SequenceTest, EndsWithItsComponent) {
 TEST(SequenceTest, StopAllFromInsideTheSequenceIsSafe) {
   World world;
   SelfStopper& s = world.CreateObject("s").AddComponent<SelfStopper>();
-  s.StartSequence(s.Run());
+  s.StartSequence([&s] { return s.Run(); });
   for (int i = 0; i < 10; ++i) world.Frame(0.01f);
   EXPECT_EQ(s.steps, 3);
 }
@@ -90,28 +90,28 @@ TEST(SequenceTest, EndsWhenItsObjectIsSwitchedOff) {
   Object& o = world.CreateObject("o", &parent);
   Blinker& b = o.AddComponent<Blinker>();
 
-  b.StartSequence(b.Blink(0.05f));
+  b.StartSequence([&b] { return b.Blink(0.05f); });
   b.SetEnabled(false);
   world.Frame(0.1f);
   EXPECT_THAT(b.log, ElementsAre("begin", "after wait"));
   b.SetEnabled(true);
 
   b.log.clear();
-  b.StartSequence(b.Blink(0.05f));
+  b.StartSequence([&b] { return b.Blink(0.05f); });
   o.SetActive(false);
   o.SetActive(true);
   for (int i = 0; i < 5; ++i) world.Frame(0.1f);
   EXPECT_THAT(b.log, ElementsAre("begin"));
 
   b.log.clear();
-  b.StartSequence(b.Blink(0.05f));
+  b.StartSequence([&b] { return b.Blink(0.05f); });
   parent.SetActive(false);
   for (int i = 0; i < 5; ++i) world.Frame(0.1f);
   EXPECT_THAT(b.log, ElementsAre("begin"));
 
   // Nor does one start on an object that is off.
   b.log.clear();
-  b.StartSequence(b.Blink(0.05f));
+  b.StartSequence([&b] { return b.Blink(0.05f); });
   EXPECT_TRUE(b.log.empty());
   EXPECT_TRUE(world.log().Contains("sequence not started: o is inactive"));
 }
@@ -133,7 +133,7 @@ class SwitchesItselfOff : public Component {
 TEST(SequenceTest, SwitchingItsOwnObjectOffFromInsideIsSafe) {
   World world;
   auto& s = world.CreateObject("s").AddComponent<SwitchesItselfOff>();
-  s.StartSequence(s.Run());
+  s.StartSequence([&s] { return s.Run(); });
   for (int i = 0; i < 5; ++i) world.Frame(0.01f);
   EXPECT_EQ(s.steps, 2);
 }
@@ -169,6 +169,23 @@ TEST(SequenceTest, ALambdaSequenceKeepsItsCapturesAlive) {
   world.Remove(o);
   for (int i = 0; i < 4; ++i) world.Frame(0.1f);
   EXPECT_FALSE(gone);
+}
+
+// Whether `component.StartSequence(start)` compiles.
+template <class Start>
+concept Startable = requires(Component& component, Start start) {
+  component.StartSequence(std::move(start));
+};
+
+// A lambda called in place leaves its sequence pointing at a lambda that is gone by the
+// first resume, so a sequence already made is refused; the callables that make one are not.
+TEST(SequenceTest, OnlyTheCallableThatMakesASequenceCanStartIt) {
+  static_assert(!Startable<Sequence>);
+  static_assert(Startable<Sequence (*)()>);
+  auto lambda = [label = std::string("x")]() -> Sequence { co_await NextFrame(); };
+  static_assert(Startable<decltype(lambda)>);
+  static_assert(!Startable<decltype(lambda())>);
+  static_assert(!Startable<int (*)()>);
 }
 
 }  // namespace

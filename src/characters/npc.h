@@ -75,9 +75,11 @@ class NPC : public Character {
   static constexpr float kImpactDamage = 5;     // health lost per m/s of the impact
   static constexpr float kLostHeight = -10;     // hips below this fell out of the world
   // Despawn distances from the player, m. A rider's stays above the 100–200 m at which
-  // traffic and police are spawned, so a new driver is not taken away before it drives up.
+  // traffic and police are spawned, so a new driver is not taken away before it drives up,
+  // and above the 300 m at which a spawner retires its cars with their drivers, so a
+  // spawned car is not left stopped on the road without one.
   static constexpr float kOnFootDespawnDist = 50;
-  static constexpr float kInVehicleDespawnDist = 250;
+  static constexpr float kInVehicleDespawnDist = 350;
   static constexpr float kGraceDespawnDist = 1000;  // a rider's, in its first seconds
   static constexpr float kSpawnGrace = 2;           // s
   static constexpr float kRemovalDelay = 2;         // s from despawning to removal

@@ -216,6 +216,24 @@ Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Qua
   return Parked(root);
 }
 
+Object& BuildTrafficCar(World& world, Color paint) {
+  Object& root = BuildArcadeCar(world, "TrafficCar", Vec3::Zero());
+  root.FindChild("Body")->GetComponent<MeshRenderer>()->material.color = paint;
+  return root;
+}
+
+Object& BuildPoliceCar(World& world) {
+  Object& root = BuildTrafficCar(world, Color(0.92f, 0.92f, 0.95f));
+  root.name = "PoliceCar";
+  root.tag = "CopCar";
+  // The light bar is only for show: no collider, on the car's layer.
+  Object& lights = Point(world, root, "LightBar", {0, 1.1f, -0.2f});
+  lights.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(1.1f, 0.15f, 0.3f));
+  lights.AddComponent<MeshRenderer>().material.color = Color(0.1f, 0.3f, 1.0f);
+  lights.SetLayer(root.Layer());
+  return root;
+}
+
 Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
   const VehicleKitOptions options{.name = name};
   Object& root = BuildTestWheelCar(world, position, rotation, options);

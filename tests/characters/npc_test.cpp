@@ -190,7 +190,8 @@ class NPCBehaviour : public testing::VehicleWorld {
 };
 
 // Far from the player a walker ragdolls and goes 2 s later; a rider measures from its
-// vehicle, beyond 250 m (above the spawners' 100–200 m band), or 1000 m in its first 2 s.
+// vehicle, beyond 350 m (above the spawners' 100–200 m band and their 300 m retirement),
+// or 1000 m in its first 2 s.
 TEST_F(NPCBehaviour, DespawnDistancesOnFootAndRiding) {
   struct Case {
     const char* what;
@@ -202,8 +203,8 @@ TEST_F(NPCBehaviour, DespawnDistancesOnFootAndRiding) {
       {"on foot at 49 m", 49, 0, -1},
       {"on foot at 51 m", 51, 0, 0.04f},
       {"riding, its car at 900 m: after its first 2 s", 5, 900, 2},
-      {"riding at 240 m", 5, 240, -1},
-      {"riding at 260 m, though it stands by the player", 5, 260, 2},
+      {"riding at 340 m", 5, 340, -1},
+      {"riding at 360 m, though it stands by the player", 5, 360, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

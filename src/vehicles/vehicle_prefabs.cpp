@@ -20,6 +20,7 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/grapple_detect.h"
 #include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
@@ -88,6 +89,14 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   vehicle.GrapplePullPoint =
       &Point(world, root, "GrapplePullPoint", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.3f));
   vehicle.WhichCam = cabin.whichCam;
+
+  // Tapped, a vehicle nobody drives is pulled in by the rope like any loose object. The
+  // rope's swing force runs along the anchor's forward axis, which points from the anchor
+  // to the vehicle: a negative multiplier makes it pull the vehicle in, not push it off.
+  GrappleDetect& grapple = root.AddComponent<GrappleDetect>();
+  grapple.IsObject = true;
+  grapple.PullPoint = vehicle.GrapplePullPoint;
+  grapple.GrappleForceMultiplier = -1;
 
   // The boost flame behind the body, shown while the boost runs.
   Object& flame = Point(world, root, "BoostEffect", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.4f));

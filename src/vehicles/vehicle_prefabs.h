@@ -20,6 +20,8 @@ namespace roam {
 //    RightDoor), limb points, GrapplePoint, GrapplePullPoint and camera index WhichCam;
 //  - its entry volume: a trigger box on the root, which is tagged "Car", reaching 1.6 m
 //    beyond the body on either side;
+//  - a GrappleDetect on the root: tapped while nobody drives it, the rope pulls it in at its
+//    GrapplePullPoint; driven, the rope's swing pulls it toward the anchor;
 //  - for the cars on the car physics controller and CustomCar, the aeroplanes and the
 //    helicopter, a SafePositions that puts them back on land when they sink.
 // Camera indices: 0 cars, 1 aeroplanes, 2 the helicopter, 3 the boat.

@@ -401,11 +401,12 @@ void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacem
   rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
 }
 
-// A text in a box of its own at a place on the screen.
+// A text with a box of its own at a place on the screen.
 Text& PlacedLabel(InterfaceBuilder& ui, Object& parent, std::string name, Vec2 anchor, Vec2 size,
                   Vec2 offset, std::string text, int fontSize) {
-  return ui.Label(ui.Widget(parent, std::move(name), anchor, size, offset), "Label",
-                  std::move(text), fontSize);
+  Text& label = ui.Label(parent, std::move(name), std::move(text), fontSize);
+  label.object().GetComponent<RectTransform>()->Place(anchor, size, offset);
+  return label;
 }
 
 // Three stars in a row, lit while the run is inside their limits.

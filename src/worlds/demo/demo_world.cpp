@@ -3,6 +3,7 @@
 #include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_buildings.h"
+#include "worlds/demo/demo_challenges.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
@@ -60,6 +61,7 @@ void BuildDemoWorld(World& world) {
   BuildEconomy(world);
   BuildMissions(world);
   BuildFlotsam(world);
+  BuildChallenges(world);
   BuildMap(world);
   BuildRope(world);
 }

@@ -20,6 +20,7 @@
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/grapple_detect.h"
 #include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
@@ -88,6 +89,14 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   vehicle.GrapplePullPoint =
       &Point(world, root, "GrapplePullPoint", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.3f));
   vehicle.WhichCam = cabin.whichCam;
+
+  // Tapped, a vehicle nobody drives is pulled in by the rope like any loose object. The
+  // rope's swing force runs along the anchor's forward axis, which points from the anchor
+  // to the vehicle: a negative multiplier makes it pull the vehicle in, not push it off.
+  GrappleDetect& grapple = root.AddComponent<GrappleDetect>();
+  grapple.IsObject = true;
+  grapple.PullPoint = vehicle.GrapplePullPoint;
+  grapple.GrappleForceMultiplier = -1;
 
   // The boost flame behind the body, shown while the boost runs.
   Object& flame = Point(world, root, "BoostEffect", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.4f));
@@ -214,6 +223,24 @@ Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Qua
   vehicle.FrontCheck1 = &FrontSensor(world, root, "FrontCheck1", bumper + Vec3(-0.7f, 0, 0), -15);
   vehicle.FrontCheck2 = &FrontSensor(world, root, "FrontCheck2", bumper + Vec3(0.7f, 0, 0), 15);
   return Parked(root);
+}
+
+Object& BuildTrafficCar(World& world, Color paint) {
+  Object& root = BuildArcadeCar(world, "TrafficCar", Vec3::Zero());
+  root.FindChild("Body")->GetComponent<MeshRenderer>()->material.color = paint;
+  return root;
+}
+
+Object& BuildPoliceCar(World& world) {
+  Object& root = BuildTrafficCar(world, Color(0.92f, 0.92f, 0.95f));
+  root.name = "PoliceCar";
+  root.tag = "CopCar";
+  // The light bar is only for show: no collider, on the car's layer.
+  Object& lights = Point(world, root, "LightBar", {0, 1.1f, -0.2f});
+  lights.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(1.1f, 0.15f, 0.3f));
+  lights.AddComponent<MeshRenderer>().material.color = Color(0.1f, 0.3f, 1.0f);
+  lights.SetLayer(root.Layer());
+  return root;
 }
 
 Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Quat rotation) {

@@ -43,6 +43,13 @@ inline constexpr Vec3 kRampHigh{-115, kGroundHeight, -170};
 // The ring road: four straight sides around the town.
 inline constexpr float kRingWest = -160, kRingEast = 60, kRingSouth = -240, kRingNorth = 160;
 
+// Traffic spawners stand in the middle of the ring road's sides, feeding both lanes there;
+// "DemoSpawner" is the east side's, 40 m south of its coin.
+inline constexpr Vec3 kDemoSpawner{kRingEast, kRoadHeight, -40};
+inline constexpr Vec3 kWestRoadSpawner{kRingWest, kRoadHeight, -40};
+inline constexpr Vec3 kNorthRoadSpawner{-50, kRoadHeight, kRingNorth};
+inline constexpr Vec3 kSouthRoadSpawner{-50, kRoadHeight, kRingSouth};
+
 // The town street crosses the ring from west to east; the town's blocks stand either side.
 inline constexpr float kTownStreet = 40;
 

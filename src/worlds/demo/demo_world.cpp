@@ -18,6 +18,7 @@
 #include "worlds/demo/demo_rope.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_traffic.h"
 #include "worlds/demo/demo_vehicles.h"
 #include "worlds/demo/demo_water.h"
 
@@ -64,6 +65,8 @@ void BuildDemoWorld(World& world) {
   BuildChallenges(world);
   BuildMap(world);
   BuildRope(world);
+  // Last: the traffic limit counts every vehicle on the island.
+  BuildTraffic(world);
 }
 
 }  // namespace demo

@@ -26,6 +26,7 @@
 #include "platform/ui/text.h"
 #include "progression/challenge.h"
 #include "progression/money.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -164,7 +165,9 @@ void GameManager::ChallengeCountdown(float now, Object* vehicle) {
 
 void GameManager::ChallengePromptStep() {
   const bool driving = TheP && TheP->InVehicle;
-  SetShown(ChallengePrompt, TempChallenge && driving && !InChallenge);
+  const auto* showroom = object().GetComponent<VehicleShop>();
+  SetShown(ChallengePrompt,
+           TempChallenge && driving && !InChallenge && !(showroom && showroom->IsShop));
 }
 
 void GameManager::EnterChallenge() {

@@ -15,6 +15,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
 #include "vehicles/safe_positions.h"
@@ -35,11 +36,14 @@ struct PlayerState {
   Player* player = nullptr;
   Object* vehicle = nullptr;  // the player's vehicle (also while getting in or out)
   bool inVehicle = false;
-  bool atVehicle = false;  // standing in a vehicle's entry zone
+  bool atVehicle = false;   // standing in a vehicle's entry zone
+  bool inShowroom = false;  // the showroom view is open: no play controls
 };
 
 PlayerState ReadPlayer(const GameManager& m) {
   PlayerState state;
+  const auto* showroom = m.object().GetComponent<VehicleShop>();
+  state.inShowroom = showroom && showroom->IsShop;
   state.player = m.TheP.Get();
   if (!state.player) return state;
   state.vehicle = state.player->TheVehicle.Get();
@@ -158,7 +162,7 @@ void ControlGroups(GameManager& m, const PlayerState& p) {
   SetShown(m.HandbrakePart, true);
   SetShown(m.HandbrakeShow, m.HandBrake);
   SetShown(m.PlayerPart, false);
-  SetShown(m.VehiclePart, true);
+  SetShown(m.VehiclePart, !p.inShowroom);
   if (p.vehicle->GetComponent<AeroplaneController>()) {
     SetShown(m.ReverseBikeEffect, m.Reverse);
     SetShown(m.ReverseUI, true);
@@ -227,7 +231,7 @@ void RunHud(GameManager& m) {
     return;
   }
 
-  SetShown(m.VehicleActionsPart, player.atVehicle || player.inVehicle);
+  SetShown(m.VehicleActionsPart, (player.atVehicle || player.inVehicle) && !player.inShowroom);
   ControlGroups(m, player);
   SetShown(m.GrappleUI, player.inVehicle);
   SetShown(m.GrappleOff, !m.IsGrapple);

@@ -25,6 +25,7 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "progression/auto_shop.h"
+#include "progression/card.h"
 #include "progression/coin.h"
 #include "progression/g_ads.h"
 #include "world/map_icon.h"
@@ -253,6 +254,8 @@ void VehicleManagerOld::OnTriggerEnter(Collider& other) {
   // Only the player's driving collects coins, with the coin sound.
   if (TheP) CollectCoin(other, TheMan.Get());
   RepairShopZone(other);
+  // Whoever drives, and with nobody at the wheel too.
+  CollectCard(other);
 }
 
 // Any vehicle driving into a repair shop is healed for free, at most once every 5 s (a

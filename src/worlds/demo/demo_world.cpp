@@ -16,6 +16,7 @@
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
+#include "worlds/demo/demo_shop.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
 #include "worlds/demo/demo_traffic.h"
@@ -60,10 +61,12 @@ void BuildDemoWorld(World& world) {
   BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
+  BuildShop(world);
   BuildMissions(world);
   BuildFlotsam(world);
   BuildChallenges(world);
   BuildMap(world);
+  BuildShopMapTags(world);
   BuildRope(world);
   // Last: the traffic limit counts every vehicle on the island.
   BuildTraffic(world);

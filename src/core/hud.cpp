@@ -16,6 +16,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progression/vehicle_shop.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
 #include "vehicles/safe_positions.h"
@@ -60,8 +61,8 @@ bool Flies(const Object& vehicle) {
 
 // The kinds of vehicle whose throttle block sits low, where cars have it.
 bool UsesCarGasPosition(const Object& vehicle) {
-  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<CustomCar>() ||
-         vehicle.GetComponent<ArcadeVehicleController>() ||
+  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<BikeController>() ||
+         vehicle.GetComponent<CustomCar>() || vehicle.GetComponent<ArcadeVehicleController>() ||
          vehicle.GetComponent<CarPhysicsController>() ||
          vehicle.GetComponent<AeroplaneController>() ||
          vehicle.GetComponent<HelicopterController>();
@@ -169,7 +170,10 @@ void ControlGroups(GameManager& m, const PlayerState& p) {
   } else {
     SetShown(m.ReverseUI, false);
   }
-  SetShown(m.WheeliePart, false);
+  // A motorbike shows its wheelie button.
+  const bool bike = p.vehicle->GetComponent<BikeController>() != nullptr;
+  SetShown(m.WheeliePart, bike);
+  if (bike) SetShown(m.WheelieShow, m.IsBikeWheelie);
 }
 
 void DrivingControls(GameManager& m, const PlayerState& p) {

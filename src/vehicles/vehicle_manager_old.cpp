@@ -28,6 +28,7 @@
 #include "progression/card.h"
 #include "progression/coin.h"
 #include "progression/g_ads.h"
+#include "vehicles/bike_controller.h"
 #include "world/map_icon.h"
 
 namespace roam {
@@ -65,6 +66,7 @@ void VehicleManagerOld::OnStart() {
   arcade_ = object().GetComponent<ArcadeVehicleController>();
   physicsCar_ = object().GetComponent<CarPhysicsController>();
   physicsCarKeys_ = object().GetComponent<CarUserControl>();
+  bike_ = object().GetComponent<BikeController>();
 
   // The helicopter's lift follows the game's engine slider and its tilt the flight sticks.
   if (HelicopterController* heli = helicopter_.Get(); heli && TheMan) {
@@ -175,6 +177,7 @@ void VehicleManagerOld::RouteInput() {
       arcade->PlayerControl = false;
     }
   }
+  if (BikeController* bike = bike_.Get()) bike->PlayerOn = running;
 }
 
 bool VehicleManagerOld::AnyFrontHit() const {

@@ -74,6 +74,8 @@ inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
 inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
 inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+// The motorbike on the main road's east lane, behind the player's car, north ahead of it.
+inline constexpr Vec3 kDemoBike{4, kRoadHeight + 0.4f, -200};
 // Afloat at rest: 3 t on a 2.4 m × 4 m bottom sits 0.31 m deep, its centre 0.19 m up.
 inline constexpr Vec3 kDemoHullBoat{330, 0.19f, 0};
 // The showroom's priced cars, parked in a row on the grass west of the car park: one

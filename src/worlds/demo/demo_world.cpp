@@ -2,6 +2,7 @@
 
 #include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
+#include "worlds/demo/demo_bike.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_challenges.h"
 #include "worlds/demo/demo_characters.h"
@@ -57,6 +58,7 @@ void BuildDemoWorld(World& world) {
   BuildCharacters(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildBike(world);
   BuildWater(world);
   BuildRecovery(world);
   BuildPickups(world);

@@ -4,6 +4,7 @@
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
 #include "progression/auto_shop.h"
+#include "progression/challenge.h"
 #include "progression/vehicle_price.h"
 #include "progression/vehicle_shop.h"
 #include "vehicles/safe_positions.h"
@@ -18,6 +19,9 @@ namespace roam {
 using namespace roam::platform;
 
 namespace {
+
+// Challenges are switched on a radius of their own, nearer than the vehicles'.
+constexpr float kChallengeRadius = 100;
 
 void RefreshIcon(const Ref<MapIcon>& icon) {
   if (icon) icon->ManuallyUpdate();
@@ -52,6 +56,7 @@ void Optimisation::Refresh() {
   RefreshShops();
   RefreshVehicles();
   RefreshTrailers();
+  RefreshChallenges();
   RefreshSwitches();
 }
 
@@ -100,6 +105,16 @@ void Optimisation::RefreshTrailers() {
     OverrideDisable = trailer && IsTowedCargo(*trailer, cargo_.Get());
     // Set once: switching off and on again in one refresh would end what runs on it.
     item->SetActive(Dist < MinDist || OverrideDisable);
+  }
+}
+
+void Optimisation::RefreshChallenges() {
+  for (const Ref<Object>& item : TheChallenges) {
+    const Challenge* challenge = item ? item->GetComponent<Challenge>() : nullptr;
+    if (!challenge || !challenge->EnterChallengeHolder) continue;
+    Dist = DistanceTo(*challenge->EnterChallengeHolder);
+    RefreshIcon(challenge->TheIcon);
+    item->SetActive(Dist < kChallengeRadius || challenge->IsActiveChallenge);
   }
 }
 

@@ -15,15 +15,17 @@ class VehicleShop;
 // (on within `MinDist`), measured from the showroom's shown vehicle while the showroom is
 // open, and gives the slow update they rely on to map icons, repair shops, vehicle
 // recovery, price tags and the per-object switches; none of those has a frame step of its
-// own for it. Repair shops are never switched off; the cargo trailer the player tows, and a
+// own for it. Challenges are on within 100 m of their entry or while they run. Repair
+// shops are never switched off; the cargo trailer the player tows, and a
 // vehicle whose cards are all in but which is not yet owned, stay on wherever they are.
 class Optimisation : public platform::Component {
   ROAM_COMPONENT(Optimisation)
  public:
-  std::vector<platform::Ref<platform::Object>> Autos;        // repair shops
-  std::vector<platform::Ref<platform::Object>> Vehicles;     // parked vehicles
-  std::vector<platform::Ref<platform::Object>> TheTrailers;  // trailers
-  std::vector<platform::Ref<platform::Object>> TheCoins;     // objects with a DistanceOptimisation
+  std::vector<platform::Ref<platform::Object>> Autos;          // repair shops
+  std::vector<platform::Ref<platform::Object>> Vehicles;       // parked vehicles
+  std::vector<platform::Ref<platform::Object>> TheTrailers;    // trailers
+  std::vector<platform::Ref<platform::Object>> TheChallenges;  // challenges
+  std::vector<platform::Ref<platform::Object>> TheCoins;  // objects with a DistanceOptimisation
   float Dist = 0;         // m from the reference point to the item processed last
   float RefreshRate = 1;  // s between refreshes
   float MinDist = 300;    // m; vehicles and trailers are on nearer than this
@@ -39,6 +41,7 @@ class Optimisation : public platform::Component {
   void RefreshShops();
   void RefreshVehicles();
   void RefreshTrailers();
+  void RefreshChallenges();
   void RefreshSwitches();
   float DistanceTo(const platform::Object& item) const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/world.h"
 #include "progression/auto_shop.h"
+#include "progression/challenge.h"
 #include "vehicles/floater.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
@@ -27,6 +28,7 @@ void BuildActivation(World& world) {
   Optimisation& manager = controller->AddComponent<Optimisation>();
   List<AutoShop>(world, manager.Autos);
   List<Trailer>(world, manager.TheTrailers);
+  List<Challenge>(world, manager.TheChallenges);
   List<DistanceOptimisation>(world, manager.TheCoins);
   for (VehicleManagerOld* vehicle : world.FindComponents<VehicleManagerOld>()) {
     // The boats wait off the beach, beyond the radius from the start; they stay on so that

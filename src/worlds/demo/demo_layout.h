@@ -116,11 +116,19 @@ inline constexpr float kBeachWidth = 60;
 inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
 inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
 
-// Coin groups, switched by their distance to the player: one along the south road west of
-// the car park, seen as a marker from the start, one along the town street. The positions
-// are the groups' centres, at coin height over the road.
-inline constexpr Vec3 kCoinGroupSouth{-125, kRoadHeight + 1, kRingSouth};
-inline constexpr Vec3 kCoinGroupTown{-50, kRoadHeight + 1, kTownStreet};
+// The challenges' entry points, on the ring road: the first on the south road west of the
+// main road (its course runs west, up the west road and east along the town street), the
+// second on the east road by the airfield (north up the east road, west along the north
+// road).
+inline constexpr Vec3 kChallenge1{-60, kRoadHeight, kRingSouth};
+inline constexpr Vec3 kChallenge2{kRingEast, kRoadHeight, -215};
+
+// Coin groups, switched by their distance to the player, clear of the challenges' courses:
+// one on the grass south of the south road, seen as a marker from the start, one on the
+// town street east of the first challenge's finish. The positions are the groups' centres,
+// at coin height.
+inline constexpr Vec3 kCoinGroupSouth{-125, kGroundHeight + 1, -258};
+inline constexpr Vec3 kCoinGroupTown{10, kRoadHeight + 1, kTownStreet};
 
 // Groves of trees (their centres; each tree stands on the ground under it): in the far
 // north-west corner, beyond the default "ObjectDistance" from the start, on the hills, at

@@ -41,7 +41,7 @@ class CarSpawner : public platform::Component {
   int MaxCops = 2;  // objects tagged "CopCar"
   int TheCopsNo = 0;
   int WhichCop = 0;
-  float DespawnDist = 250;  // as far as a driver at the wheel goes before it despawns
+  float DespawnDist = 300;
 
   // Where a spawned driver waits until its car seats it, out of everyone's way.
   static constexpr platform::Vec3 kHoldingPoint{0, 1000, 0};

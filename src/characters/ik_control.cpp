@@ -9,6 +9,7 @@
 #include "combat/gun_parts.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/reflection.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -41,7 +42,8 @@ void IKControl::OnIkPass(int) {
 bool IKControl::UpdateActivity() {
   if (const auto* model = object().GetComponent<Model>()) {
     const Player* p = model->TheP.Get();
-    if (!p || !p->InVehicle) {
+    // The motorbike's rider animation places the limbs itself.
+    if (!p || !p->InVehicle || (p->TheVehicle && p->TheVehicle->GetComponent<BikeController>())) {
       ikActive = false;
       return false;
     }

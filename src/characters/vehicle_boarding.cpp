@@ -8,6 +8,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_audio.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -92,6 +94,11 @@ void PlayerVehicleStep(Player& player) {
   if (!vehicle || now <= player.VehicleinTimestamp) return;
   VehicleManagerOld* seat = vehicle->GetComponent<VehicleManagerOld>();
   if (!seat || seat->AIDriver) return;  // nobody is pulled out of a vehicle
+  // A crashed motorbike has to be put back on its wheels first; a sound one starts up.
+  if (const BikeController* bike = vehicle->GetComponent<BikeController>()) {
+    if (bike->crashed) return;
+    if (BikeAudio* engine = vehicle->GetComponent<BikeAudio>()) engine->StartEngine();
+  }
   player.TheVehicle = vehicle;
   SetEntryVolume(*vehicle, false);
   seat->TheP = &player;

@@ -22,8 +22,8 @@ namespace roam {
 //    beyond the body on either side;
 //  - a GrappleDetect on the root: tapped while nobody drives it, the rope pulls it in at its
 //    GrapplePullPoint; driven, the rope's swing pulls it toward the anchor;
-//  - for the cars on the car physics controller and CustomCar, the aeroplanes and the
-//    helicopter, a SafePositions that puts them back on land when they sink.
+//  - for the cars on the car physics controller and CustomCar, the motorbike, the aeroplanes
+//    and the helicopter, a SafePositions that puts them back on land when they sink.
 // Camera indices: 0 cars, 1 aeroplanes, 2 the helicopter, 3 the boat.
 
 // A sports car on the car physics controller; it reads the keys only on layer 11, the
@@ -52,6 +52,12 @@ platform::Object& BuildAeroplane(platform::World& world, const std::string& name
 // A helicopter whose lift follows the game's engine slider.
 platform::Object& BuildHelicopter(platform::World& world, const std::string& name,
                                   platform::Vec3 position, platform::Quat rotation = {});
+// A motorbike (BikeController) on two wheel colliders, "coll_front_wheel" and
+// "coll_rear_wheel", each with its visual wheel as its first child; its BikeManager holds
+// the grips and look point of the rider's animation, BikeAudio plays its engine. Its root
+// is named "rigid_bike" unless `name` says otherwise.
+platform::Object& BuildMotorbike(platform::World& world, const std::string& name,
+                                 platform::Vec3 position, platform::Quat rotation = {});
 // A motor boat floating on the sea (water level 0), its hull driven through the Floater.
 platform::Object& BuildBoat(platform::World& world, const std::string& name,
                             platform::Vec3 position, platform::Quat rotation = {});

@@ -74,8 +74,20 @@ inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
 inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
 inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+// The motorbike on the main road's east lane, behind the player's car, north ahead of it.
+inline constexpr Vec3 kDemoBike{4, kRoadHeight + 0.4f, -200};
 // Afloat at rest: 3 t on a 2.4 m × 4 m bottom sits 0.31 m deep, its centre 0.19 m up.
 inline constexpr Vec3 kDemoHullBoat{330, 0.19f, 0};
+// The showroom's priced cars, parked in a row on the grass west of the car park: one
+// bought with money, one taken for a rating, one won with its three cards.
+inline constexpr Vec3 kDemoShopCar{-75, kGroundHeight + 0.47f, -205};
+inline constexpr Vec3 kDemoRateCar{-85, kGroundHeight + 0.47f, -205};
+inline constexpr Vec3 kDemoCardCar{-95, kGroundHeight + 0.47f, -205};
+// DemoCardCar's cards, 1 m over the ground: on the grass north of the car park, on the
+// south road and in the middle of the town street, where a walker and a car reach them.
+inline constexpr Vec3 kDemoCard0{-60, kGroundHeight + 1, -130};
+inline constexpr Vec3 kDemoCard1{-80, kRoadHeight + 1, kRingSouth};
+inline constexpr Vec3 kDemoCard2{-50, kRoadHeight + 1, kTownStreet};
 // Grapple targets on the grass east of the main road, beside the player's car: a post
 // and two loose crates, each resting on the ground.
 inline constexpr Vec3 kGrapplePost{14, kGroundHeight, -175};

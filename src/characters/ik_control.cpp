@@ -22,11 +22,6 @@ VehicleManagerOld* SeatsOf(const Character& c) {
   return c.TheVehicle ? c.TheVehicle->GetComponent<VehicleManagerOld>() : nullptr;
 }
 
-// A fighting NPC is one with something to shoot at.
-bool Attacking(const NPC& npc) {
-  return static_cast<bool>(npc.ShootTarget);
-}
-
 }  // namespace
 
 void IKControl::OnStart() {
@@ -55,7 +50,7 @@ bool IKControl::UpdateActivity() {
   const NPC* npc = model ? model->TheP.Get() : nullptr;
   if (!npc) return false;
   if (!npc->TheVehicle) {
-    ikActive = Attacking(*npc) && !npc->InVehicle && (IsLeftHand || IsRightHand);
+    ikActive = npc->IsAttacking && !npc->InVehicle && (IsLeftHand || IsRightHand);
   } else if (npc->InVehicle) {
     // Between being given a vehicle and sitting in it, nothing changes.
     ikActive = true;
@@ -87,7 +82,7 @@ void IKControl::ChooseTargets() {
       if (seats) BodyPart = seats->*limb.driver;
       continue;
     }
-    if (limb.hand && Attacking(*npc)) {
+    if (limb.hand && npc->IsAttacking) {
       const int slot = npc->WhichWeaponAttack;
       if (slot < 0 || slot >= static_cast<int>(npcModel->Guns.size()) || !npcModel->Guns[slot]) {
         continue;

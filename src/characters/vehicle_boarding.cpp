@@ -137,7 +137,8 @@ void NpcLeaves(NPC& npc) {
   Object* vehicle = npc.TheVehicle.Get();
   VehicleManagerOld* seats = ManagerOf(npc.TheVehicle);
   npc.ExitVehicle = false;
-  if (!npc.IsCompanion) npc.ShouldReturnToVehicle = true;
+  // One who gets out to fight stays on foot; anyone else walks back to the car later.
+  if (!npc.IsCompanion && !npc.IsAttacking) npc.ShouldReturnToVehicle = true;
   if (seats) PlaceAt(npc, npc.IsCompanion ? seats->RightDoor : seats->LeftDoor);
   if (vehicle) {
     vehicle->SetLayerRecursive(kNobodysLayer);
@@ -173,8 +174,12 @@ void NpcVehicleStep(NPC& npc) {
       npc.AtDoor = false;
       npc.AICar = npc.PrevCar;
     }
+  } else if (npc.InVehicle && !npc.IsCompanion) {
+    // A driver spawned into its car makes it its own and stays at the wheel: hopping out
+    // and back in would leave it on foot, far from the player, for a second.
+    npc.ShouldReturnToVehicle = false;
+    npc.PrevCar = npc.TheVehicle;
   } else if (npc.InVehicle) {
-    // A driver spawned into its car hops out once, making it its own.
     npc.ShouldReturnToVehicle = false;
     NpcLeaves(npc);
     npc.VehicleinTimestamp = now + kEntryDelay;

@@ -451,8 +451,8 @@ void BuildShowroom(InterfaceBuilder& ui, World& world, Object& root, VehicleShop
   ui.Tap(root, "ShowroomButton", "Showroom", "VehicleShop.ToggleShop", kTopRight, Vec2(-130, -405),
          Vec2(170, 50));
   Object& controls = ui.Group(root, "ShopUi");
-  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kCentre, Vec2(-520, 0), Vec2(100, 100));
-  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kCentre, Vec2(520, 0), Vec2(100, 100));
+  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kTop, Vec2(-200, -130), Vec2(100, 100));
+  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kTop, Vec2(200, -130), Vec2(100, 100));
   ui.Tap(controls, "JumpButton", "Go there", "VehicleShop.JumpToLocation", kBottom, Vec2(0, 60),
          Vec2(200, 80));
   controls.SetActive(false);

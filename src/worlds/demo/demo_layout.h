@@ -116,4 +116,19 @@ inline constexpr float kBeachWidth = 60;
 inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
 inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
 
+// People near the start (within the 50 m from the player beyond which a walker goes):
+// two loops on the grass east of the main road, south of the grapple targets, the inner
+// one walked clockwise and the outer one (listed the same way round) walked in reverse, so
+// their walkers pass 2 m apart; an officer's beat on the grass south of the car park. The
+// walkers stand at their routes' first waypoints, the companion at the player's side
+// (where the player's HandTarget is). Characters' origins are 1 m above their feet.
+inline constexpr float kWalkWest = 9, kWalkEast = 13, kWalkSouth = -226, kWalkNorth = -194;
+inline constexpr float kWalkLanes = 2;  // the outer loop this far outside the inner
+inline constexpr float kBeatWest = -32, kBeatEast = -14, kBeatSouth = -226, kBeatNorth = -220;
+inline constexpr Vec3 kDemoPedestrian{kWalkWest, kGroundHeight + 1, kWalkSouth};
+inline constexpr Vec3 kPedestrian1{kWalkWest - kWalkLanes, kGroundHeight + 1,
+                                   kWalkSouth - kWalkLanes};
+inline constexpr Vec3 kDemoCop{kBeatWest, kGroundHeight + 1, kBeatSouth};
+inline constexpr Vec3 kCompanion{kPlayerStart.x + 1.2f, kGroundHeight + 1, kPlayerStart.z - 1.5f};
+
 }  // namespace roam::demo

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "characters/character_prefabs.h"
+#include "characters/npc_prefabs.h"
 #include "combat/car_spawner.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/world.h"
@@ -109,9 +109,9 @@ void BuildTraffic(World& world) {
     cars.ReversePath = PathFrom(world, spawner, "ReverseSpawn",
                                 place.position - place.inward * kLaneOffset, -ahead, outer, true);
     cars.TheCar = traffic;
-    cars.TheDriver = BuildNPCCharacter;
+    cars.TheDriver = [](World& w) -> Object& { return BuildPedestrian(w, "Driver"); };
     cars.CopCar = {BuildPoliceCar};
-    cars.TheCop = BuildNPCCharacter;
+    cars.TheCop = [](World& w) -> Object& { return BuildOfficer(w, "PoliceDriver"); };
     cars.MaxCars = static_cast<float>(parked + kTrafficCars);
     cars.MaxCops = kPoliceCars;
   }

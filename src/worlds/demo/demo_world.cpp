@@ -12,6 +12,7 @@
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_missions.h"
+#include "worlds/demo/demo_people.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
@@ -55,6 +56,7 @@ void BuildDemoWorld(World& world) {
   BuildStunts(world);
   BuildInterface(world);
   BuildCharacters(world);
+  BuildPeople(world);
   BuildCombat(world);
   BuildVehicles(world);
   BuildBike(world);

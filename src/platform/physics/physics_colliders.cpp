@@ -254,6 +254,33 @@ RigidBody* PhysicsScene::LinkedBody(ColliderRecord& record, const ShapeDesc& des
   return desc.alwaysStatic ? nullptr : record.attached;
 }
 
+void PhysicsScene::SyncChangedColliders() {
+  syncing_.swap(changed_);
+  // In creation order, as they joined: the simulation then builds the same world whatever
+  // order the changes came in.
+  std::sort(syncing_.begin(), syncing_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
+  for (ColliderRecord* record : syncing_) {
+    record->changed = false;
+    SyncCollider(*record);
+  }
+  syncing_.clear();
+}
+
+void PhysicsScene::MarkCollidersUnder(const RigidBody& body) {
+  std::vector<const Object*> pending{&body.object()};
+  while (!pending.empty()) {
+    const Object* object = pending.back();
+    pending.pop_back();
+    for (Component* component : object->Components()) {
+      if (auto* collider = dynamic_cast<Collider*>(component); collider && collider->record_) {
+        Changed(*collider->record_);
+      }
+    }
+    for (const Object* child : object->transform.Children()) pending.push_back(child);
+  }
+}
+
 void PhysicsScene::SyncCollider(ColliderRecord& record) {
   Collider& collider = *record.collider;
   ShapeDesc desc;
@@ -275,8 +302,6 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     record.trigger = trigger;
     BuildCollider(record, body);
   }
-  record.friction = collider.material.friction;
-  record.bounciness = collider.material.bounciness;
   const int layer = collider.object().Layer();
   if (layer != record.layer) {
     record.layer = layer;
@@ -290,7 +315,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
       if (!record.trigger && !record.wheel) record.body->childMoved = true;
     }
   }
-  PlaceOwnObject(record, false);
+  // A new centre moves the shape though the object stayed.
+  PlaceOwnObject(record, record.center != collider.center);
   record.poseVersion = t.Version();
   record.center = collider.center;
 }

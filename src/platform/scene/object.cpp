@@ -8,7 +8,10 @@ namespace roam::platform {
 Object::~Object() = default;
 
 void Object::SetLayer(int layer) {
-  layer_ = Clamp(layer, 0, 31);
+  const int clamped = Clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  transform.TellWatchers();
 }
 
 void Object::SetLayerRecursive(int layer) {

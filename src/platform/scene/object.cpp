@@ -63,6 +63,7 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   Component& attached = *component;
   components_.push_back(component.get());
   world_->components_.push_back(std::move(component));
+  world_->ListHooks(attached);
   // Added to an object already destroyed this frame: it goes with the object.
   if (removed_) {
     attached.removed_ = true;

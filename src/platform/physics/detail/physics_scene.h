@@ -94,7 +94,8 @@ struct ColliderRecord final : TransformWatcher {
   // Own collision object: static colliders and triggers.
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
-  Vec3 lastPosition;  // world pose of the collider's object when last placed
+  bool broadphaseOnly = false;  // a solid static one: in the broad phase, not Bullet's list
+  Vec3 lastPosition;            // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
   bool warnedUnreported = false;
@@ -317,6 +318,8 @@ class PhysicsScene {
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
+  void AddToBroadphase(btCollisionObject& object);
+  void RemoveFromBroadphase(btCollisionObject& object);
 
   // physics_bodies.cpp
   void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);

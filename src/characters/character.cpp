@@ -15,6 +15,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/floater.h"
 
 namespace roam {
@@ -124,6 +125,8 @@ void Character::StateStep() {
     InVehicle = true;
     SeatInVehicle(*this);
     IsGrounded = true;
+    // A motorbike's crash throws its rider off.
+    if (const auto* bike = TheVehicle->GetComponent<BikeController>()) IsRagdoll = bike->crashed;
   } else {
     TurnOnFoot();
     InVehicle = false;

@@ -143,15 +143,15 @@ bool CharacterModel::RagdollControl(const Character& c) {
       if (t.Parent() != holder) t.SetParent(holder);
       t.SetPositionAndRotation(holder->transform.Position(), holder->transform.Rotation());
     }
-    if (!c.WasRagdolled && !c.InVehicle) FaceHeadTo(LookTarget.Get());
+    if (!c.WasRagdolled && !c.InVehicle) LookUpright(c);
   } else if (t.Parent()) {
     t.SetParent(nullptr);
   }
   return animated;
 }
 
-void CharacterModel::FaceHeadTo(const Object* target) {
-  if (Head && target) Head->transform.LookAt(target->transform.Position());
+void CharacterModel::FaceTo(Object* bone, const Object* target) {
+  if (bone && target) bone->transform.LookAt(target->transform.Position());
 }
 
 // Only a change of mode walks the bones: each frame compares the first capsule alone.

@@ -79,7 +79,11 @@ class CharacterModel : public platform::Component {
   bool RagdollControl(const Character& c);
   void ColliderManagement(bool animated);
   void LayerStep(const Character& c);
-  void FaceHeadTo(const platform::Object* target);
+  void FaceHeadTo(const platform::Object* target) { FaceTo(Head.Get(), target); }
+  // Turns a bone's forward axis to a target; nothing without either.
+  static void FaceTo(platform::Object* bone, const platform::Object* target);
+  // Upright and on foot: the head turns to `LookTarget`.
+  virtual void LookUpright(const Character&) { FaceHeadTo(LookTarget.Get()); }
 
   platform::Ref<platform::Animator> Anim;
 

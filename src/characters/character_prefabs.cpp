@@ -4,6 +4,8 @@
 #include <string>
 #include <type_traits>
 
+#include "characters/biker_anim.h"
+#include "characters/biker_animator_controller.h"
 #include "characters/character_animator_controller.h"
 #include "characters/follow_target_camera.h"
 #include "characters/humanoid_body.h"
@@ -114,6 +116,12 @@ Object& BuildPlayerCharacter(World& world) {
   onFoot.AddComponent<Animator>().SetController(modelAnimator->Controller());
   onFoot.SetActive(false);  // it only holds the controller
   player.PlayerAnim = &onFoot;
+  // The rider's controller, and the rider component the model switches on on a motorbike.
+  Object& riding = Child(world, root, "BikeAnim", Vec3::Zero());
+  riding.AddComponent<Animator>().SetController(BuildBikerController());
+  riding.SetActive(false);
+  player.BikeAnim = &riding;
+  modelAnimator->object().AddComponent<BikerAnim>().SetEnabled(false);
   player.HandTarget = &Child(world, root, "HandTarget", Vec3(1.2f, -kRootHeight, -1.5f));
 
   // The camera's view probes ride on the player, looking back where the camera is: the

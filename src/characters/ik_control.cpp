@@ -9,6 +9,7 @@
 #include "combat/gun_parts.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/reflection.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -19,11 +20,6 @@ namespace {
 
 VehicleManagerOld* SeatsOf(const Character& c) {
   return c.TheVehicle ? c.TheVehicle->GetComponent<VehicleManagerOld>() : nullptr;
-}
-
-// A fighting NPC is one with something to shoot at.
-bool Attacking(const NPC& npc) {
-  return static_cast<bool>(npc.ShootTarget);
 }
 
 }  // namespace
@@ -41,7 +37,8 @@ void IKControl::OnIkPass(int) {
 bool IKControl::UpdateActivity() {
   if (const auto* model = object().GetComponent<Model>()) {
     const Player* p = model->TheP.Get();
-    if (!p || !p->InVehicle) {
+    // The motorbike's rider animation places the limbs itself.
+    if (!p || !p->InVehicle || (p->TheVehicle && p->TheVehicle->GetComponent<BikeController>())) {
       ikActive = false;
       return false;
     }
@@ -53,7 +50,7 @@ bool IKControl::UpdateActivity() {
   const NPC* npc = model ? model->TheP.Get() : nullptr;
   if (!npc) return false;
   if (!npc->TheVehicle) {
-    ikActive = Attacking(*npc) && !npc->InVehicle && (IsLeftHand || IsRightHand);
+    ikActive = npc->IsAttacking && !npc->InVehicle && (IsLeftHand || IsRightHand);
   } else if (npc->InVehicle) {
     // Between being given a vehicle and sitting in it, nothing changes.
     ikActive = true;
@@ -85,7 +82,7 @@ void IKControl::ChooseTargets() {
       if (seats) BodyPart = seats->*limb.driver;
       continue;
     }
-    if (limb.hand && Attacking(*npc)) {
+    if (limb.hand && npc->IsAttacking) {
       const int slot = npc->WhichWeaponAttack;
       if (slot < 0 || slot >= static_cast<int>(npcModel->Guns.size()) || !npcModel->Guns[slot]) {
         continue;

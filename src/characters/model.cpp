@@ -1,11 +1,13 @@
 #include "characters/model.h"
 
+#include "characters/biker_anim.h"
 #include "characters/player.h"
 #include "characters/the_cam.h"
 #include "combat/weapon_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_controller.h"
 
 namespace roam {
 
@@ -42,10 +44,16 @@ float Model::LookInput() {
   return IdleRotX;
 }
 
-// On foot the model runs the controller the player's `PlayerAnim` holds.
+// On a motorbike the model runs the rider's controller (the one `BikeAnim` holds) with the
+// rider component on; elsewhere the on-foot one `PlayerAnim` holds.
 void Model::ChooseController(const Player& p) {
-  if (!Anim || !p.PlayerAnim) return;
-  if (const auto* holder = p.PlayerAnim->GetComponent<platform::Animator>()) {
+  const bool riding =
+      p.InVehicle && p.TheVehicle && p.TheVehicle->GetComponent<BikeController>() != nullptr;
+  if (auto* rider = object().GetComponent<BikerAnim>(); rider && rider->Enabled() != riding)
+    rider->SetEnabled(riding);
+  const Ref<Object>& source = riding ? p.BikeAnim : p.PlayerAnim;
+  if (!Anim || !source) return;
+  if (const auto* holder = source->GetComponent<platform::Animator>()) {
     Anim->SetController(holder->Controller());
   }
 }

@@ -24,6 +24,8 @@ void ModelNPC::OnFrame() {
     world().Remove(object());
     return;
   }
+  // Shooting from a seat, the upper body turns to the target.
+  if (npc->IsVehicleShoot && npc->InVehicle) FaceTo(Spine.Get(), npc->ShootTarget.Get());
   // NPCs raise their guns while they fire; their layers stay as the controller has them.
   const int slot = ShowSelectedGun(*npc);
   if (slot != 0) {
@@ -39,6 +41,17 @@ void ModelNPC::OnFrame() {
   Reloading(*npc);
   ColliderManagement(animated);
   LayerStep(*npc);
+}
+
+// A fighter turns its head and upper body to what it fights.
+void ModelNPC::LookUpright(const Character& c) {
+  const NPC& npc = static_cast<const NPC&>(c);
+  if (!npc.IsAttacking) {
+    FaceHeadTo(LookTarget.Get());
+    return;
+  }
+  FaceHeadTo(npc.ShootTarget.Get());
+  FaceTo(Spine.Get(), npc.ShootTarget.Get());
 }
 
 void ModelNPC::Reflect(Reflector& r) {

@@ -27,6 +27,7 @@ class ModelNPC : public CharacterModel {
  protected:
   Character* BindOwner() override;
   float LookInput() override { return IdleRotX; }
+  void LookUpright(const Character& c) override;
 };
 
 }  // namespace roam

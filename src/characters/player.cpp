@@ -10,7 +10,10 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/ui/joystick.h"
+#include "progression/card.h"
 #include "progression/coin.h"
+#include "progression/vehicle_price.h"
+#include "progression/vehicle_shop.h"
 
 namespace roam {
 
@@ -62,15 +65,27 @@ void Player::OnImpact(const Collision& collision, float) {
 }
 
 // Walking through a coin collects it; the vehicle collects the ones it drives through.
+// Cards are collected on foot and in a vehicle alike.
 void Player::OnTriggerEnter(Collider& other) {
   if (!InVehicle) CollectCoin(other, nullptr);
+  CollectCard(other);
 }
 
+// At an unowned priced vehicle the purchase panel opens instead of the way in.
 void Player::OnTriggerStay(Collider& other) {
   if (InVehicle) return;
-  if (!other.object().CompareTag("Car") && !other.object().CompareTag("CopCar")) return;
-  ShopCar.Reset();
-  TempVeh = &other.object();
+  Object& vehicle = other.object();
+  if (!vehicle.CompareTag("Car") && !vehicle.CompareTag("CopCar")) return;
+  const VehicleShop* showroom =
+      TheManager ? TheManager->object().GetComponent<VehicleShop>() : nullptr;
+  if (showroom && showroom->IsShop) return;
+  const auto* price = vehicle.GetComponentInChildren<VehiclePrice>(true);
+  if (price && !price->IsBought) {
+    ShopCar = &vehicle;
+    return;
+  }
+  if (!price) ShopCar.Reset();
+  TempVeh = &vehicle;
 }
 
 void Player::OnTriggerLeave(Collider&) {

@@ -18,6 +18,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "platform/ui/joystick.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
 #include "vehicles/trailer.h"
@@ -37,6 +38,7 @@ struct VehicleKind {
   bool arcade = false;
   bool carPhysics = false;
   bool customCar = false;
+  bool motorbike = false;
   bool aeroplane = false;
   bool helicopter = false;
   bool buoyant = false;
@@ -46,6 +48,7 @@ struct VehicleKind {
       : arcade(v.GetComponent<ArcadeVehicleController>() != nullptr),
         carPhysics(v.GetComponent<CarPhysicsController>() != nullptr),
         customCar(v.GetComponent<CustomCar>() != nullptr),
+        motorbike(v.GetComponent<BikeController>() != nullptr),
         aeroplane(v.GetComponent<AeroplaneUserControl4Axis>() != nullptr),
         helicopter(v.GetComponent<HelicopterController>() != nullptr),
         buoyant(v.GetComponent<Floater>() != nullptr) {
@@ -53,7 +56,7 @@ struct VehicleKind {
   }
 
   bool Recognised() const {
-    return arcade || carPhysics || customCar || aeroplane || helicopter || buoyant;
+    return arcade || carPhysics || customCar || motorbike || aeroplane || helicopter || buoyant;
   }
   // A car on land (a car that floats counts as a boat).
   bool Car() const { return (arcade || carPhysics || customCar) && !buoyant; }
@@ -194,6 +197,7 @@ void TheCam::AutomaticVehicleCamera(Object& vehicle) {
     Switch<FollowTargetCamera>(object(), false);
   }
   if ((kind.carPhysics || kind.customCar) && !kind.buoyant) followPlayer();
+  if (kind.motorbike) followPlayer();
   if (kind.helicopter) Switch<FollowTargetCamera>(object(), true);
   if (kind.buoyant && !kind.aeroplane) {
     followPlayer();
@@ -232,6 +236,7 @@ void TheCam::MoveCamTowardAnchor() {
   const VehicleKind kind(*vehicle);
   // Each anchor that applies takes a step (aeroplanes share the boats' anchors).
   if (kind.Car()) Glide(CarPos.Get());
+  if (kind.motorbike) Glide(BikePos.Get());
   if (kind.helicopter) Glide(At(ChopperPos, kind.whichCam));
   if (kind.buoyant) Glide(At(BoatPos, kind.whichCam));
   if (kind.aeroplane) Glide(At(BoatPos, kind.whichCam));

@@ -8,6 +8,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_audio.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
@@ -92,6 +94,11 @@ void PlayerVehicleStep(Player& player) {
   if (!vehicle || now <= player.VehicleinTimestamp) return;
   VehicleManagerOld* seat = vehicle->GetComponent<VehicleManagerOld>();
   if (!seat || seat->AIDriver) return;  // nobody is pulled out of a vehicle
+  // A crashed motorbike has to be put back on its wheels first; a sound one starts up.
+  if (const BikeController* bike = vehicle->GetComponent<BikeController>()) {
+    if (bike->crashed) return;
+    if (BikeAudio* engine = vehicle->GetComponent<BikeAudio>()) engine->StartEngine();
+  }
   player.TheVehicle = vehicle;
   SetEntryVolume(*vehicle, false);
   seat->TheP = &player;
@@ -130,7 +137,8 @@ void NpcLeaves(NPC& npc) {
   Object* vehicle = npc.TheVehicle.Get();
   VehicleManagerOld* seats = ManagerOf(npc.TheVehicle);
   npc.ExitVehicle = false;
-  if (!npc.IsCompanion) npc.ShouldReturnToVehicle = true;
+  // One who gets out to fight stays on foot; anyone else walks back to the car later.
+  if (!npc.IsCompanion && !npc.IsAttacking) npc.ShouldReturnToVehicle = true;
   if (seats) PlaceAt(npc, npc.IsCompanion ? seats->RightDoor : seats->LeftDoor);
   if (vehicle) {
     vehicle->SetLayerRecursive(kNobodysLayer);
@@ -166,8 +174,12 @@ void NpcVehicleStep(NPC& npc) {
       npc.AtDoor = false;
       npc.AICar = npc.PrevCar;
     }
+  } else if (npc.InVehicle && !npc.IsCompanion) {
+    // A driver spawned into its car makes it its own and stays at the wheel: hopping out
+    // and back in would leave it on foot, far from the player, for a second.
+    npc.ShouldReturnToVehicle = false;
+    npc.PrevCar = npc.TheVehicle;
   } else if (npc.InVehicle) {
-    // A driver spawned into its car hops out once, making it its own.
     npc.ShouldReturnToVehicle = false;
     NpcLeaves(npc);
     npc.VehicleinTimestamp = now + kEntryDelay;

@@ -10,6 +10,10 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/low_pass_filter.h"
 #include "platform/controllers/on_screen_sticks.h"
+#include "platform/controllers/vehicle_kits.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -19,9 +23,16 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/card_move.h"
+#include "progression/cards_show.h"
 #include "progression/g_ads.h"
 #include "progression/rewarded_ads_placement.h"
+#include "progression/shop.h"
+#include "progression/shop_camera.h"
+#include "progression/start_vehicle.h"
+#include "progression/vehicle_shop.h"
 #include "world/env_effects.h"
+#include "world/rotate.h"
 
 namespace roam {
 
@@ -400,6 +411,148 @@ void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacem
   rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
 }
 
+// The purchase panel over the enter button, and the money in the top bar.
+void BuildPurchasePanel(InterfaceBuilder& ui, Object& root, Shop& shop) {
+  Text& money = ui.Label(ui.Widget(root, "TotalMoneyText", kTop, Vec2(200, 40), Vec2(300, -45)),
+                         "Label", "0", 26);
+  money.color = kMeterColour;
+  shop.TotalMoneyText = &money;
+
+  Object& prompt = ui.Widget(root, "BuyPromt", kBottom, Vec2(360, 150), Vec2(0, 250));
+  prompt.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.8f);
+  shop.PriceText =
+      &ui.Label(ui.Widget(prompt, "PriceText", kTop, Vec2(340, 50), Vec2(0, -35)), "Label", "", 30);
+  ui.Tap(prompt, "BuyNextButton", "Get it", "Shop.AllowBuyVehicle", kBottom, Vec2(0, 45));
+  prompt.SetActive(false);
+  shop.BuyPromt = &prompt;
+
+  Object& confirm = ui.Widget(root, "BuyPart", kBottom, Vec2(360, 150), Vec2(0, 250));
+  confirm.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.8f);
+  Button& buy = ui.Tap(confirm, "BuyButton", "BUY", "Shop.BuyVehicle", kBottom, Vec2(-90, 45));
+  shop.BuyText = FindTextInChildren(buy.object());
+  ui.Tap(confirm, "BuyBackButton", "Back", "Shop.CloseBuyVehicle", kBottom, Vec2(90, 45));
+  confirm.SetActive(false);
+  shop.BuyPart = &confirm;
+
+  Object& noMoney = ui.Widget(root, "NoMoney", kCentre, Vec2(460, 220), Vec2());
+  noMoney.AddComponent<Image>().color = Color(0.25f, 0.05f, 0.05f, 0.9f);
+  ui.Label(ui.Widget(noMoney, "Title", kTop, Vec2(440, 50), Vec2(0, -35)), "Label",
+           "Not enough money. You need", 26);
+  shop.MoreMoneyText = &ui.Label(
+      ui.Widget(noMoney, "MoreMoneyText", kCentre, Vec2(440, 50), Vec2(0, 10)), "Label", "", 34);
+  ui.Tap(noMoney, "CloseNoMoneyButton", "OK", "Shop.CloseNoMoney", kBottom, Vec2(0, 45));
+  noMoney.SetActive(false);
+  shop.NoMoney = &noMoney;
+}
+
+// The showroom's buttons and its camera, a rig that glides from vehicle to vehicle with
+// the camera standing off the car's front right, looking back at it.
+void BuildShowroom(InterfaceBuilder& ui, World& world, Object& root, VehicleShop& showroom) {
+  ui.Tap(root, "ShowroomButton", "Showroom", "VehicleShop.ToggleShop", kTopRight, Vec2(-130, -405),
+         Vec2(170, 50));
+  Object& controls = ui.Group(root, "ShopUi");
+  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kTop, Vec2(-200, -130), Vec2(100, 100));
+  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kTop, Vec2(200, -130), Vec2(100, 100));
+  ui.Tap(controls, "JumpButton", "Go there", "VehicleShop.JumpToLocation", kBottom, Vec2(0, 60),
+         Vec2(200, 80));
+  controls.SetActive(false);
+  showroom.ShopUi = &controls;
+  showroom.CloseShow = &ui.Tap(root, "CloseShow", "Close", "VehicleShop.ToggleShop", kTopRight,
+                               Vec2(-130, -465), Vec2(170, 50))
+                            .object();
+  showroom.CloseShow->SetActive(false);
+
+  Object& rig = world.CreateObject("ShowroomCamera");
+  rig.AddComponent<ShopCamera>().TheShop = &showroom;
+  Object& view = world.CreateObject("ShowroomView", &rig);
+  const Vec3 offset(3, 1.4f, 5.5f);
+  view.transform.SetLocalPosition(offset);
+  view.transform.SetLocalRotation(Quat::LookRotation(Vec3(-2, 0, 0) - offset));
+  view.AddComponent<Camera>().farClipPlane = 5000;
+  showroom.VehicleCam = &rig;
+}
+
+// A little studio far below the world: a camera drawing into the middle of the screen,
+// looking at what stands 3 m in front of it.
+Object& Studio(World& world, const char* name, Vec3 at, float depth) {
+  Object& studio = world.CreateObject(name);
+  studio.transform.SetPosition(at);
+  Camera& camera = world.CreateObject(std::string(name) + "Camera", &studio).AddComponent<Camera>();
+  const Device& device = world.device();
+  const float w = static_cast<float>(device.screenWidth);
+  const float h = static_cast<float>(device.screenHeight);
+  constexpr float kWidth = 600, kHeight = 300;
+  camera.rect = Rect{(w - kWidth) / 2 / w, (h - kHeight) / 2 / h, kWidth / w, kHeight / h};
+  camera.depth = depth;
+  camera.farClipPlane = 10;
+  camera.clearFlags = CameraClearFlags::SolidColor;
+  camera.backgroundColor = Color(0.06f, 0.07f, 0.1f, 1);
+  studio.SetActive(false);
+  return studio;
+}
+
+Object& Box(World& world, Object& parent, const char* name, Vec3 size, Vec3 at, Color color) {
+  Object& box = world.CreateObject(name, &parent);
+  box.transform.SetLocalPosition(at);
+  box.AddComponent<MeshFilter>().SetMesh(MakeBoxMesh(size));
+  MeshRenderer& look = box.AddComponent<MeshRenderer>();
+  look.material.color = color;
+  look.castShadows = false;
+  return box;
+}
+
+// The card panel: three cards in the studio that turn face up as they are collected, under
+// a title and a close button; and the unlock panel with the won vehicle.
+void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow& panel) {
+  constexpr float kCardsDepth = 3;
+  Object& cards = Studio(world, "CardRenderHolder", Vec3(0, -3000, 0), kCardsDepth);
+  for (int i = 0; i < 3; ++i) {
+    Object& card = world.CreateObject("DisplayCard" + std::to_string(i), &cards);
+    card.transform.SetLocalPosition(Vec3(static_cast<float>(i - 1) * 1.5f, 0, 3));
+    CardMove& move = card.AddComponent<CardMove>();
+    move.RotSpeed = 120;
+    move.Effects = &Box(world, card, "Sparkle", Vec3(1.4f, 2, 0.02f), Vec3(0, 0, 0.06f),
+                        Color(1, 0.95f, 0.5f, 1));
+    move.Effects->SetActive(false);
+    Object& face = Box(world, card, "Face", Vec3(1.2f, 1.8f, 0.02f), Vec3(0, 0, -0.02f),
+                       Color(1, 0.85f, 0.3f, 1));
+    panel.TheCardsMat.push_back(face.GetComponent<MeshRenderer>());
+    Box(world, card, "Back", Vec3(1.2f, 1.8f, 0.02f), Vec3(0, 0, 0.02f),
+        Color(0.15f, 0.2f, 0.5f, 1));
+    panel.BlockCards.push_back(&card);
+  }
+  panel.CardRenderHolder = &cards;
+
+  Object& holder = ui.Group(root, "Holder");
+  ui.Label(ui.Widget(holder, "Title", kCentre, Vec2(600, 50), Vec2(0, 185)), "Label",
+           "Vehicle card collected", 30);
+  ui.Tap(holder, "CloseCardsButton", "OK", "CardsShow.CloseHolder", kCentre, Vec2(0, -195));
+  holder.SetActive(false);
+  panel.Holder = &holder;
+
+  // The won vehicle turns on its stand in the card studio, in front of the cards.
+  Object& stand = world.CreateObject("UnlockVehicleShow", &cards);
+  stand.transform.SetLocalPosition(Vec3(0, -0.3f, 2.2f));
+  Rotate& turn =
+      Box(world, stand, "Vehicle", Vec3(1.6f, 0.6f, 0.9f), Vec3(), Color(0.9f, 0.2f, 0.2f, 1))
+          .AddComponent<Rotate>();
+  turn.Dir = Vec3(0, 1, 0);
+  turn.Speed = 60;
+  stand.SetActive(false);
+  panel.UnlockVehicleShow = &stand;
+
+  Object& unlock = ui.Widget(root, "UnlockVehicleShowUI", kCentre, Vec2(620, 120), Vec2(0, -230));
+  unlock.AddComponent<Image>().color = Color(0.05f, 0.3f, 0.1f, 0.9f);
+  ui.Label(ui.Widget(unlock, "Title", kTop, Vec2(400, 50), Vec2(-80, -35)), "Label",
+           "Vehicle unlocked!", 30);
+  panel.UnlockCarSpriteShow = &ui.Picture(unlock, "UnlockCarSpriteShow", kTopRight, Vec2(100, 60),
+                                          Vec2(-80, -40), Color::White());
+  ui.Tap(unlock, "CloseUnlockButton", "OK", "CardsShow.CloseUnlock", kBottom, Vec2(0, 30),
+         Vec2(150, 40));
+  unlock.SetActive(false);
+  panel.UnlockVehicleShowUI = &unlock;
+}
+
 void BuildSounds(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.PaymentSound = &ui.Sound(root, "PaymentSound", "payment");
   m.CoinSound = &ui.Sound(root, "CoinSound", "coin");
@@ -419,6 +572,10 @@ Object& BuildGameController(World& world) {
   Transition& transition = root.AddComponent<Transition>();
   root.AddComponent<GAds>();
   RewardedAdsPlacement& rewarded = root.AddComponent<RewardedAdsPlacement>();
+  VehicleShop& showroom = root.AddComponent<VehicleShop>();
+  Shop& shop = root.AddComponent<Shop>();
+  CardsShow& cards = root.AddComponent<CardsShow>();
+  root.AddComponent<StartVehicle>();
 
   InterfaceBuilder ui(world);
   // Under everything else: a blue veil while the car is under water.
@@ -433,6 +590,9 @@ Object& BuildGameController(World& world) {
   BuildPauseMenu(ui, root, manager, settings);
   BuildFirstRunAndCounter(ui, root, settings);
   BuildRewardedAdButton(ui, root, rewarded);
+  BuildPurchasePanel(ui, root, shop);
+  BuildShowroom(ui, world, root, showroom);
+  BuildCardPanels(ui, world, root, cards);
   BuildSounds(ui, root, manager);
   BuildMusic(ui, root, manager);
   BuildTransitionOverlay(ui, root, transition);

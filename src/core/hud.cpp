@@ -15,6 +15,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/vehicle_shop.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
 #include "vehicles/safe_positions.h"
@@ -35,11 +37,14 @@ struct PlayerState {
   Player* player = nullptr;
   Object* vehicle = nullptr;  // the player's vehicle (also while getting in or out)
   bool inVehicle = false;
-  bool atVehicle = false;  // standing in a vehicle's entry zone
+  bool atVehicle = false;   // standing in a vehicle's entry zone
+  bool inShowroom = false;  // the showroom view is open: no play controls
 };
 
 PlayerState ReadPlayer(const GameManager& m) {
   PlayerState state;
+  const auto* showroom = m.object().GetComponent<VehicleShop>();
+  state.inShowroom = showroom && showroom->IsShop;
   state.player = m.TheP.Get();
   if (!state.player) return state;
   state.vehicle = state.player->TheVehicle.Get();
@@ -56,8 +61,8 @@ bool Flies(const Object& vehicle) {
 
 // The kinds of vehicle whose throttle block sits low, where cars have it.
 bool UsesCarGasPosition(const Object& vehicle) {
-  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<CustomCar>() ||
-         vehicle.GetComponent<ArcadeVehicleController>() ||
+  return vehicle.GetComponent<Floater>() || vehicle.GetComponent<BikeController>() ||
+         vehicle.GetComponent<CustomCar>() || vehicle.GetComponent<ArcadeVehicleController>() ||
          vehicle.GetComponent<CarPhysicsController>() ||
          vehicle.GetComponent<AeroplaneController>() ||
          vehicle.GetComponent<HelicopterController>();
@@ -158,14 +163,17 @@ void ControlGroups(GameManager& m, const PlayerState& p) {
   SetShown(m.HandbrakePart, true);
   SetShown(m.HandbrakeShow, m.HandBrake);
   SetShown(m.PlayerPart, false);
-  SetShown(m.VehiclePart, true);
+  SetShown(m.VehiclePart, !p.inShowroom);
   if (p.vehicle->GetComponent<AeroplaneController>()) {
     SetShown(m.ReverseBikeEffect, m.Reverse);
     SetShown(m.ReverseUI, true);
   } else {
     SetShown(m.ReverseUI, false);
   }
-  SetShown(m.WheeliePart, false);
+  // A motorbike shows its wheelie button.
+  const bool bike = p.vehicle->GetComponent<BikeController>() != nullptr;
+  SetShown(m.WheeliePart, bike);
+  if (bike) SetShown(m.WheelieShow, m.IsBikeWheelie);
 }
 
 void DrivingControls(GameManager& m, const PlayerState& p) {
@@ -227,7 +235,7 @@ void RunHud(GameManager& m) {
     return;
   }
 
-  SetShown(m.VehicleActionsPart, player.atVehicle || player.inVehicle);
+  SetShown(m.VehicleActionsPart, (player.atVehicle || player.inVehicle) && !player.inShowroom);
   ControlGroups(m, player);
   SetShown(m.GrappleUI, player.inVehicle);
   SetShown(m.GrappleOff, !m.IsGrapple);

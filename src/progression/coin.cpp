@@ -1,14 +1,11 @@
 #include "progression/coin.h"
 
 #include "core/game_manager.h"
-#include "platform/controllers/vehicle_kits.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/render/mesh_filter.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "progression/money.h"
-#include "world/rotate.h"
+#include "progression/pickup_prefab.h"
 
 namespace roam {
 
@@ -72,18 +69,10 @@ bool CollectCoin(Collider& touched, GameManager* coinSound) {
 }
 
 Object& BuildCoin(World& world, Vec3 position) {
-  Object& coin = world.CreateObject("Coin");
+  Object& coin = BuildSpinningPickup(world, "Coin", nullptr, position, 0.8f, Vec3(1, 1, 0.12f),
+                                     Color(1, 0.82f, 0.2f, 1));
   coin.tag = "Coin";
-  coin.transform.SetPosition(position);
-  SphereCollider& trigger = coin.AddComponent<SphereCollider>();
-  trigger.isTrigger = true;
-  trigger.radius = 0.8f;
-  coin.AddComponent<MeshFilter>().SetMesh(MakeBoxMesh(Vec3(1, 1, 0.12f)));
-  coin.AddComponent<MeshRenderer>().material.color = Color(1, 0.82f, 0.2f, 1);
   coin.AddComponent<Coin>();
-  Rotate& spin = coin.AddComponent<Rotate>();
-  spin.Dir = Vec3(0, 1, 0);
-  spin.Speed = 90;
   return coin;
 }
 

@@ -78,7 +78,13 @@ void GrapplingHook::Hold(Object& vehicle, VehicleManagerOld& manager) {
       RopeEnd1->transform.SetPosition(manager.GrapplePoint->transform.Position());
   }
   if (StartPos) StartPos->transform.SetPosition(at);
-  if (EndPoint) EndPoint->connectedBody = vehicle.GetComponent<RigidBody>();
+  if (EndPoint) {
+    EndPoint->connectedBody = vehicle.GetComponent<RigidBody>();
+    // A pulled object is drawn in by the rope's forces alone. Tied to the vehicle as well,
+    // the rope would keep the vehicle on a leash round the point where the object was hit
+    // (the rope's fixed end is held to the world there) while the anchor follows the object.
+    EndPoint->SetEnabled(!IsObjectPull);
+  }
   if (TheChain) TheChain->SetActive(true);
   if (RopeStart) RopeStart->transform.SetPosition(anchor.Position());
   if (RopeEnd) RopeEnd->transform.SetPosition(at);

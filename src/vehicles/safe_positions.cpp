@@ -10,6 +10,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
@@ -62,9 +63,14 @@ void SafePositions::ManualUpdate() {
   const float h = object().transform.LocalPosition().y;
   if (const std::optional<bool> grounded = CarGrounded(object())) {
     CarPass(now, h, *grounded);
+  } else if (const BikeController* bike = object().GetComponent<BikeController>()) {
+    // A bike on its side in shallow water is left there: only below 2 m is it put back.
+    const bool onWheels = bike->coll_frontWheel && bike->coll_frontWheel->isGrounded() &&
+                          bike->coll_rearWheel && bike->coll_rearWheel->isGrounded();
+    EveryPass(now, h, h > 0 && onWheels);
   } else if (object().GetComponent<AeroplaneUserControl4Axis>() ||
              object().GetComponent<HelicopterController>()) {
-    AircraftPass(now, h);
+    EveryPass(now, h, h > kAirborne);
   } else if (const Trailer* trailer = object().GetComponent<Trailer>()) {
     TrailerPass(now, h, *trailer);
   }
@@ -89,8 +95,8 @@ void SafePositions::CarPass(float now, float h, bool grounded) {
   if (h < kSunk && now > timestamp && playerDrives) PutBack();
 }
 
-void SafePositions::AircraftPass(float now, float h) {
-  if (h > kAirborne) {
+void SafePositions::EveryPass(float now, float h, bool safe) {
+  if (safe) {
     Record(now);
   } else if (h > 0) {
     timestamp = now + WaitTime;

@@ -19,9 +19,9 @@ class VehicleManagerOld;
 // vehicle is under water and, when the countdown runs out, returns it to that pose, frozen
 // until the next pass that finds it above water. A fall below 20 m ends the countdown at
 // once and, outside challenges, returns the vehicle to the nearest repair shop's SafePoint.
-// Cars on wheel colliders (CustomCar, the car physics controller), aeroplanes flown by the
-// four-axis control, helicopters and trailers are recovered; other kinds are left alone.
-// A hitched trailer travels with its vehicle and is only put back once unhitched.
+// Cars on wheel colliders (CustomCar, the car physics controller), motorbikes, aeroplanes
+// flown by the four-axis control, helicopters and trailers are recovered; other kinds are left
+// alone. A hitched trailer travels with its vehicle and is only put back once unhitched.
 class SafePositions : public platform::Component {
   ROAM_COMPONENT(SafePositions)
  public:
@@ -43,7 +43,8 @@ class SafePositions : public platform::Component {
 
  private:
   void CarPass(float now, float h, bool grounded);
-  void AircraftPass(float now, float h);
+  // A motorbike or an aircraft: recorded whenever `safe`, counted down below sea level.
+  void EveryPass(float now, float h, bool safe);
   void TrailerPass(float now, float h, const Trailer& trailer);
   void Restore();
   void Record(float now);

@@ -25,8 +25,10 @@
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "progression/auto_shop.h"
+#include "progression/card.h"
 #include "progression/coin.h"
 #include "progression/g_ads.h"
+#include "vehicles/bike_controller.h"
 #include "world/map_icon.h"
 
 namespace roam {
@@ -64,6 +66,7 @@ void VehicleManagerOld::OnStart() {
   arcade_ = object().GetComponent<ArcadeVehicleController>();
   physicsCar_ = object().GetComponent<CarPhysicsController>();
   physicsCarKeys_ = object().GetComponent<CarUserControl>();
+  bike_ = object().GetComponent<BikeController>();
 
   // The helicopter's lift follows the game's engine slider and its tilt the flight sticks.
   if (HelicopterController* heli = helicopter_.Get(); heli && TheMan) {
@@ -174,6 +177,7 @@ void VehicleManagerOld::RouteInput() {
       arcade->PlayerControl = false;
     }
   }
+  if (BikeController* bike = bike_.Get()) bike->PlayerOn = running;
 }
 
 bool VehicleManagerOld::AnyFrontHit() const {
@@ -253,6 +257,8 @@ void VehicleManagerOld::OnTriggerEnter(Collider& other) {
   // Only the player's driving collects coins, with the coin sound.
   if (TheP) CollectCoin(other, TheMan.Get());
   RepairShopZone(other);
+  // Whoever drives, and with nobody at the wheel too.
+  CollectCard(other);
 }
 
 // Any vehicle driving into a repair shop is healed for free, at most once every 5 s (a

@@ -20,6 +20,7 @@ class RigidBody;
 
 namespace roam {
 
+class BikeController;
 class GameManager;
 class MapIcon;
 class NPC;
@@ -116,6 +117,7 @@ class VehicleManagerOld : public platform::Component {
   platform::Ref<platform::ArcadeVehicleController> arcade_;
   platform::Ref<platform::CarPhysicsController> physicsCar_;
   platform::Ref<platform::CarUserControl> physicsCarKeys_;
+  platform::Ref<BikeController> bike_;
 
   // Bodies that already took damage from us in the physics step `damageStep_`: one impact
   // reaches us once per touching collider pair, but damages once per body.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "characters/ray_cast.h"
+#include "platform/audio/audio_source.h"
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/vehicle_kits.h"
 #include "platform/navigation/nav_mesh_agent.h"
@@ -15,11 +16,15 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/trail_renderer.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_audio.h"
+#include "vehicles/bike_controller.h"
+#include "vehicles/bike_manager.h"
 #include "vehicles/boat_particles.h"
 #include "vehicles/boost_manager.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
+#include "vehicles/grapple_detect.h"
 #include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/wheel.h"
@@ -88,6 +93,14 @@ VehicleManagerOld& FitVehicle(World& world, Object& root, const Cabin& cabin) {
   vehicle.GrapplePullPoint =
       &Point(world, root, "GrapplePullPoint", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.3f));
   vehicle.WhichCam = cabin.whichCam;
+
+  // Tapped, a vehicle nobody drives is pulled in by the rope like any loose object. The
+  // rope's swing force runs along the anchor's forward axis, which points from the anchor
+  // to the vehicle: a negative multiplier makes it pull the vehicle in, not push it off.
+  GrappleDetect& grapple = root.AddComponent<GrappleDetect>();
+  grapple.IsObject = true;
+  grapple.PullPoint = vehicle.GrapplePullPoint;
+  grapple.GrappleForceMultiplier = -1;
 
   // The boost flame behind the body, shown while the boost runs.
   Object& flame = Point(world, root, "BoostEffect", cabin.bodyCentre + Vec3(0, 0, -half.z - 0.4f));
@@ -214,6 +227,24 @@ Object& BuildArcadeCar(World& world, const std::string& name, Vec3 position, Qua
   vehicle.FrontCheck1 = &FrontSensor(world, root, "FrontCheck1", bumper + Vec3(-0.7f, 0, 0), -15);
   vehicle.FrontCheck2 = &FrontSensor(world, root, "FrontCheck2", bumper + Vec3(0.7f, 0, 0), 15);
   return Parked(root);
+}
+
+Object& BuildTrafficCar(World& world, Color paint) {
+  Object& root = BuildArcadeCar(world, "TrafficCar", Vec3::Zero());
+  root.FindChild("Body")->GetComponent<MeshRenderer>()->material.color = paint;
+  return root;
+}
+
+Object& BuildPoliceCar(World& world) {
+  Object& root = BuildTrafficCar(world, Color(0.92f, 0.92f, 0.95f));
+  root.name = "PoliceCar";
+  root.tag = "CopCar";
+  // The light bar is only for show: no collider, on the car's layer.
+  Object& lights = Point(world, root, "LightBar", {0, 1.1f, -0.2f});
+  lights.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(Vec3(1.1f, 0.15f, 0.3f));
+  lights.AddComponent<MeshRenderer>().material.color = Color(0.1f, 0.3f, 1.0f);
+  lights.SetLayer(root.Layer());
+  return root;
 }
 
 Object& BuildCustomCar(World& world, const std::string& name, Vec3 position, Quat rotation) {
@@ -353,6 +384,99 @@ Object& BuildSeaplane(World& world, const std::string& name, Vec3 position, Quat
   floater.AirColliders->SetActive(false);
   AddWake(world, root, {0, -1.7f, -2.3f});
   FitVehicle(world, root, kAeroplaneCabin).IsPlane = true;
+  return Recovered(root);
+}
+
+namespace {
+
+constexpr float kBikeWheelRadius = 0.32f;
+constexpr float kBikeAxle = 0.7f;  // m from the middle to each axle
+
+// A part of the bike to look at, solid where the body needs a shape.
+Object& BikePart(World& world, Object& parent, const char* name, Vec3 size, Vec3 centre,
+                 Color colour, bool solid = false) {
+  Object& part = Point(world, parent, name, centre);
+  part.AddComponent<MeshFilter>().sharedMesh = MakeBoxMesh(size);
+  part.AddComponent<MeshRenderer>().material.color = colour;
+  if (solid) part.AddComponent<BoxCollider>().size = size;
+  return part;
+}
+
+// A wheel collider with its visual wheel as its first child.
+WheelCollider& BikeWheel(World& world, Object& root, const char* name, const char* mesh, float z) {
+  Object& holder = Point(world, root, name, {0, 0, z});
+  WheelCollider& wheel = holder.AddComponent<WheelCollider>();
+  wheel.radius = kBikeWheelRadius;
+  wheel.suspensionDistance = 0.15f;
+  wheel.suspensionSpring = {20000, 1800, 0.5f};
+  wheel.mass = 15;
+  Object& visual = Point(world, holder, mesh, {});
+  visual.AddComponent<MeshFilter>().sharedMesh = MakeWheelMesh(kBikeWheelRadius, 0.12f, 20);
+  visual.AddComponent<MeshRenderer>().material.color = Color::Black();
+  return wheel;
+}
+
+// Wide enough an entry volume that a rider standing 2.2 m to its left is inside it.
+const Cabin kBikeCabin{{1.4f, 1.0f, 2.1f}, {0, 0.3f, 0}, {0, 0.95f, -0.25f}, 0};
+
+}  // namespace
+
+Object& BuildMotorbike(World& world, const std::string& name, Vec3 position, Quat rotation) {
+  Object& root = world.CreateObject(name.empty() ? "rigid_bike" : name);
+  root.transform.SetPositionAndRotation(position, rotation);
+  RigidBody& body = root.AddComponent<RigidBody>();
+  body.mass = 220;
+  body.interpolate = true;
+  const Color paint(0.85f, 0.45f, 0.05f);
+  const Color metal(0.25f, 0.25f, 0.28f);
+  BikePart(world, root, "Frame", {0.28f, 0.32f, 1.0f}, {0, 0.32f, 0}, metal, true);
+  BikePart(world, root, "Tank", {0.36f, 0.24f, 0.5f}, {0, 0.58f, 0.2f}, paint, true);
+  BikePart(world, root, "Saddle", {0.3f, 0.1f, 0.6f}, {0, 0.55f, -0.3f}, Color(0.1f, 0.1f, 0.1f));
+  BikePart(world, root, "Headlight", {0.2f, 0.16f, 0.06f}, {0, 0.72f, 0.62f},
+           Color(1, 0.95f, 0.7f));
+
+  BikeController& bike = root.AddComponent<BikeController>();
+  bike.coll_frontWheel = &BikeWheel(world, root, "coll_front_wheel", "meshFrontWheel", kBikeAxle);
+  bike.coll_rearWheel = &BikeWheel(world, root, "coll_rear_wheel", "meshRearWheel", -kBikeAxle);
+  bike.meshFrontWheel = root.FindChild("coll_front_wheel/meshFrontWheel");
+  bike.meshRearWheel = root.FindChild("coll_rear_wheel/meshRearWheel");
+  bike.suspensionFront_down = &BikePart(world, *root.FindChild("coll_front_wheel"), "ForkLower",
+                                        {0.2f, 0.35f, 0.06f}, {0, -0.225f, 0}, metal);
+  BikePart(world, root, "ForkUpper", {0.18f, 0.45f, 0.06f}, {0, 0.42f, 0.62f}, metal);
+  Object& swingArm = Point(world, root, "rearPendulumn", {0, 0.05f, -0.2f});
+  BikePart(world, swingArm, "SwingArm", {0.22f, 0.06f, 0.5f}, {0, 0, -0.25f}, metal);
+  bike.rearPendulumn = &swingArm;
+  Object& bar =
+      BikePart(world, root, "steeringWheel", {0.72f, 0.04f, 0.04f}, {0, 0.78f, 0.5f}, metal);
+  bike.steeringWheel = &bar;
+  // Low under the wheels: the bike hangs from its tyres like a pendulum and stays upright.
+  bike.normalCoM = -0.75f;
+  bike.CoMWhenCrahsed = -0.1f;
+  bike.CoM = &Point(world, root, "CoM", {0, bike.normalCoM, 0});
+  bike.EngineTorque = 12;
+  bike.frontBrakePower = 20;
+  bike.airRes = 1;
+  bike.MaxEngineRPM = 7000;
+  bike.MinEngineRPM = 3000;
+  bike.EngineRedline = 9000;
+  bike.GearRatio = {40, 26, 19, 14, 11, 9};
+  // A full restart brings the bike back where it was built.
+  bike.fullRestartPosition = position;
+
+  VehicleManagerOld& vehicle = FitVehicle(world, root, kBikeCabin);
+  BikeManager& manager = root.AddComponent<BikeManager>();
+  manager.bikeRideOn = &root;
+  manager.camPoint = &Point(world, root, "camPoint", {0, 1.4f, 8});
+  manager.IK_rightHandTarget = &Point(world, bar, "IK_rightHandTarget", {0.3f, 0, 0});
+  manager.IK_leftHandTarget = &Point(world, bar, "IK_leftHandTarget", {-0.3f, 0, 0});
+  manager.fakeCharPhysJoint =
+      &Point(world, root, "fakeCharPhysJoint", vehicle.Seat->transform.LocalPosition());
+
+  AudioSource& engine = root.AddComponent<AudioSource>();
+  engine.loop = true;
+  engine.playOnAwake = false;
+  engine.spatialBlend = 1;
+  root.AddComponent<BikeAudio>();
   return Recovered(root);
 }
 

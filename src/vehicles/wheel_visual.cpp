@@ -8,16 +8,17 @@ namespace roam {
 
 using namespace roam::platform;
 
-void PlaceWheelVisual(const WheelCollider& wheel, Transform& visual) {
+bool PlaceWheelVisual(const WheelCollider& wheel, Transform& visual) {
   const Vec3 centre = wheel.WorldCenter();
   const Vec3 up = wheel.transform().Up();
   const float reach = wheel.suspensionDistance + wheel.radius;
   RaycastHit hit;
   if (PhysicsWorld::Of(wheel.world()).Raycast(centre, -up, hit, reach)) {
     visual.SetPosition(hit.point + up * wheel.radius);
-  } else {
-    visual.SetPosition(centre - up * wheel.suspensionDistance);
+    return true;
   }
+  visual.SetPosition(centre - up * wheel.suspensionDistance);
+  return false;
 }
 
 void SpinWheelVisual(const WheelCollider& wheel, Transform& visual, float dt,

@@ -24,15 +24,13 @@ class NPCWorld : public CharacterWorld {
   Object* npcObject = nullptr;
 };
 
-TEST_F(NPCWorld, AlwaysWalksForwardAtItsSpeedTwiceAsFastRunning) {
+// Running (twice the pace) is the fighters' and is shown with the officer's behaviour.
+TEST_F(NPCWorld, AlwaysWalksForwardAtItsSpeed) {
   npc->speed = 3;
   Run(1);
   const Vec3 v = npcObject->GetComponent<RigidBody>()->Velocity();
   EXPECT_EQ(npc->V, 1);
   EXPECT_NEAR(v.z * (1 + npcObject->GetComponent<RigidBody>()->drag * kDt), 3, 0.1f);
-  npc->IsRunning = true;
-  Run(1);
-  EXPECT_NEAR(npcObject->GetComponent<RigidBody>()->Velocity().z * 1.12f, 6, 0.2f);
 }
 
 // A car of two colliders hits at 25 m/s: 125 health lost once, which kills from full.
@@ -97,10 +95,10 @@ using namespace roam::platform;
 // layers as the controller has them.
 TEST_F(NPCWorld, ItsModelReportsItsInputSeatedAndNeverWeighsTheArmedLayers) {
   auto* model = npcObject->GetComponentInChildren<ModelNPC>();
-  npcObject->GetComponent<WeaponManager>()->WhichWeapon = 2;
-  npcObject->GetComponent<WeaponManager>()->IsShooting = true;
+  // Fighting with its rifle, it shoots on from the seat.
+  npc->WhichWeaponAttack = 2;
+  npc->ShootTarget = &world.CreateObject("Target");
   Run(0.1f);
-  // Seated for one frame (without a driver's seat of its own it hops out in the next).
   npc->TheVehicle = &world.CreateObject("Car");
   world.Frame(kDt);
   EXPECT_TRUE(npc->InVehicle);
@@ -113,3 +111,275 @@ TEST_F(NPCWorld, ItsModelReportsItsInputSeatedAndNeverWeighsTheArmedLayers) {
 
 }  // namespace
 }  // namespace roam::testing
+
+#include "../vehicles/vehicle_fixture.h"
+#include "characters/look.h"
+#include "characters/npc_prefabs.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/navigation_system.h"
+#include "vehicles/vehicle_prefabs.h"
+
+namespace roam {
+namespace {
+
+using namespace roam::platform;
+
+// The player at the origin facing north (+z) on a flat ground with its walkable mesh, the
+// game controller (its wanted level) and the NPCs a test adds.
+class NPCBehaviour : public testing::VehicleWorld {
+ protected:
+  void SetUp() override {
+    Build();
+    Frames(1);
+    NavigationSystem& navigation = world().GetService<NavigationSystem>();
+    NavMeshBuildSettings& settings = navigation.BuildSettings();
+    settings.limitArea = true;
+    settings.areaMin = Vec3(-90, 0, -90);
+    settings.areaMax = Vec3(90, 0, 90);
+    ASSERT_TRUE(navigation.Rebuild());
+  }
+  NPC& Add(Object& (*prefab)(World&, std::string), Vec3 feet, float yaw = 0) {
+    Object& o = prefab(world(), "Walker");
+    o.transform.SetPositionAndRotation(feet + Vec3(0, 1, 0), Quat::Euler(0, yaw, 0));
+    return *o.GetComponent<NPC>();
+  }
+  // Waypoints at ground level.
+  std::vector<Ref<Object>> Route(std::initializer_list<Vec3> points) {
+    std::vector<Ref<Object>> route;
+    for (const Vec3& p : points) {
+      Object& w = world().CreateObject("Waypoint");
+      w.transform.SetPosition(p);
+      route.push_back(&w);
+    }
+    return route;
+  }
+  // The speed it walks at, across the ground: its velocity before the ground's drag took
+  // its share in the step.
+  static float Pace(const NPC& npc) {
+    const auto* body = npc.object().GetComponent<RigidBody>();
+    Vec3 v = body->Velocity();
+    v.y = 0;
+    return v.Magnitude() * (1 + body->drag * kDt);
+  }
+  static Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
+  float ToPlayer(const NPC& npc) {
+    return Distance(Flat(npc.transform().Position()), Flat(player->transform().Position()));
+  }
+  static WeaponManager& Weapons(const NPC& npc) {
+    return *npc.object().GetComponent<WeaponManager>();
+  }
+  static const Object* Looking(const NPC& npc) {
+    return npc.object().GetComponentInChildren<Look>()->Target.Get();
+  }
+  // Runs until `done` holds or `seconds` pass; returns the time taken, or -1.
+  template <class Done>
+  float RunUntil(Done done, float seconds) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      if (done()) return static_cast<float>(i + 1) * kDt;
+    }
+    return -1;
+  }
+  // How straight it heads for a point: 1 straight at it.
+  static float Heading(const NPC& npc, Vec3 goal) {
+    const Vec3 v = Flat(npc.object().GetComponent<RigidBody>()->Velocity());
+    const Vec3 to = Flat(goal - npc.transform().Position());
+    return Dot(v.Normalized(), to.Normalized());
+  }
+};
+
+// Far from the player a walker ragdolls and goes 2 s later; a rider measures from its
+// vehicle, beyond 350 m (above the spawners' 100–200 m band and their 300 m retirement),
+// or 1000 m in its first 2 s.
+TEST_F(NPCBehaviour, DespawnDistancesOnFootAndRiding) {
+  struct Case {
+    const char* what;
+    float walkerDist;   // the NPC's own distance from the player
+    float vehicleDist;  // its vehicle's, 0 on foot
+    float despawnAt;    // s after it starts; -1: not within 4 s
+  };
+  const Case cases[] = {
+      {"on foot at 49 m", 49, 0, -1},
+      {"on foot at 51 m", 51, 0, 0.04f},
+      {"riding, its car at 900 m: after its first 2 s", 5, 900, 2},
+      {"riding at 340 m", 5, 340, -1},
+      {"riding at 360 m, though it stands by the player", 5, 360, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Facing the player and walking at it.
+    NPC& npc = Add(BuildPedestrian, Vec3(0, 0, c.walkerDist), 180);
+    npc.Destinations = Route({Vec3::Zero()});
+    if (c.vehicleDist > 0) {
+      npc.TheVehicle = &world().CreateObject("Ride");
+      npc.TheVehicle->transform.SetPosition(Vec3(c.vehicleDist, 0, 0));
+    }
+    const Ref<Object> handle = &npc.object();
+    const float despawned = RunUntil([&] { return npc.IsDead; }, 4);
+    if (c.despawnAt < 0) {
+      EXPECT_EQ(despawned, -1);
+      world().Remove(npc.object());
+      Frames(1);
+      continue;
+    }
+    EXPECT_NEAR(despawned, c.despawnAt, 0.05f);
+    EXPECT_TRUE(npc.IsRagdoll);
+    Run(1.9f);
+    EXPECT_TRUE(handle) << "removed only 2 s after despawning";
+    Run(0.2f);
+    EXPECT_FALSE(handle);
+  }
+}
+
+// A pedestrian walks its route at 3 m/s with no gun out, whatever the wanted level.
+TEST_F(NPCBehaviour, APedestrianWalksItsRouteUnarmed) {
+  Manager().WantedStars = 1;
+  NPC& walker = Add(BuildPedestrian, Vec3(-20, 0, 20), 90);
+  walker.Destinations = Route({Vec3(20, 0, 20), Vec3(20, 0, -20)});
+  Run(1.5f);
+  EXPECT_FALSE(walker.IsAttacking);
+  EXPECT_EQ(Weapons(walker).WhichWeapon, 0);
+  EXPECT_NEAR(Pace(walker), 3, 0.2f);
+  ASSERT_GT(RunUntil([&] { return walker.WhichDest == 1; }, 20), 0);
+  EXPECT_LT(Distance(Flat(walker.transform().Position()), Vec3(20, 0, 20)), 5.5f);
+}
+
+TEST_F(NPCBehaviour, AnOfficerFightsOnlyWhileThePlayerIsWanted) {
+  player->Health = 1e6f;  // its rounds would kill the player, which ends the wanted level
+  NPC& cop = Add(BuildOfficer, Vec3(-10, 0, 30), 90);
+  cop.Destinations = Route({Vec3(30, 0, 30), Vec3(-30, 0, 30)});
+  Run(1);
+  EXPECT_FALSE(cop.IsAttacking);
+  EXPECT_EQ(Weapons(cop).WhichWeapon, 0);
+  EXPECT_EQ(Looking(cop), cop.NullTarget.Get());
+
+  Manager().WantedStars = 1;
+  Run(1);
+  EXPECT_TRUE(cop.IsAttacking);
+  EXPECT_EQ(cop.ShootTarget.Get(), &player->object());
+  EXPECT_EQ(Weapons(cop).WhichWeapon, cop.WhichWeaponAttack);
+  EXPECT_TRUE(Weapons(cop).IsShooting);
+  EXPECT_TRUE(cop.IsRunning);
+  EXPECT_NEAR(Pace(cop), 6, 0.3f) << "running at its walking speed of 3";
+  EXPECT_GT(Heading(cop, player->transform().Position()), 0.9f);
+
+  // Within 10 m it stands, looks at the player and shoots on.
+  ASSERT_GT(RunUntil([&] { return ToPlayer(cop) < 10.5f && Pace(cop) < 0.05f; }, 15), 0);
+  Run(1);
+  EXPECT_GT(ToPlayer(cop), 8.5f);
+  EXPECT_LT(ToPlayer(cop), 10.5f);
+  EXPECT_LT(Pace(cop), 0.05f);
+  EXPECT_FALSE(cop.IsRunning);
+  EXPECT_EQ(Looking(cop), &player->object());
+  EXPECT_TRUE(Weapons(cop).IsShooting);
+  EXPECT_LT(player->Health, 1e6f) << "its rounds reach the player";
+
+  // The wanted level gone, it puts the gun away and goes back to its route.
+  Manager().WantedStars = 0;
+  Run(1);
+  EXPECT_FALSE(cop.IsAttacking);
+  EXPECT_FALSE(cop.ShootTarget);
+  EXPECT_EQ(Weapons(cop).WhichWeapon, 0);
+  EXPECT_FALSE(Weapons(cop).IsShooting);
+  EXPECT_EQ(Looking(cop), cop.NullTarget.Get());
+  Run(1);
+  EXPECT_NEAR(Pace(cop), 3, 0.2f);
+  EXPECT_GT(Heading(cop, cop.Destinations[cop.WhichDest]->transform.Position()), 0.8f);
+}
+
+// Driving, an officer has its car chase the player and shoots from the seat; within 10 m
+// of the player it gets out and fights on foot.
+TEST_F(NPCBehaviour, AnOfficerAtTheWheelChasesShootsFromItsSeatAndGetsOutClose) {
+  Object& car = BuildArcadeCar(world(), "CopCar", {0, 0.6f, 40});
+  car.transform.SetRotation(Quat::Euler(0, 180, 0));
+  NPC& cop = Add(BuildOfficer, Vec3(-3, 0, 40));
+  VehicleManagerOld& seats = *car.GetComponent<VehicleManagerOld>();
+  seats.AIDriver = &cop;
+  Run(0.5f);
+  ASSERT_EQ(cop.TheVehicle.Get(), &car);
+  EXPECT_FALSE(seats.ChaseCar);
+
+  Manager().WantedStars = 1;
+  Frames(1);
+  EXPECT_TRUE(seats.ChaseCar);
+  EXPECT_EQ(seats.ChaseTarget.Get(), &player->object());
+  EXPECT_EQ(Weapons(cop).WhichWeapon, cop.WhichWeaponAttack);
+  EXPECT_TRUE(Weapons(cop).IsShooting);
+
+  ASSERT_GT(RunUntil([&] { return !cop.TheVehicle; }, 20), 0);
+  EXPECT_LT(seats.Dist, 10);
+  Frames(1);
+  EXPECT_FALSE(cop.ShouldReturnToVehicle) << "it fights on foot";
+  EXPECT_TRUE(cop.IsAttacking);
+  EXPECT_TRUE(Weapons(cop).IsShooting);
+}
+
+// Behind the player the companion catches up at 6 m/s (its speed, not running) and stops
+// within 2 m of the player's HandTarget; it neither despawns far away nor gives up at no
+// health.
+TEST_F(NPCBehaviour, TheCompanionCatchesUpAndStopsBesideThePlayer) {
+  struct Case {
+    float behind;
+    float health;
+  };
+  for (const Case c : {Case{15, 100}, Case{15, 0}, Case{60, 0}}) {
+    SCOPED_TRACE(::testing::Message() << c.behind << " m behind, health " << c.health);
+    NPC& companion = Add(BuildCompanion, Vec3(0, 0, -c.behind));
+    player->TheCompanion = &companion;
+    companion.Health = c.health;
+    Run(0.6f);
+    EXPECT_EQ(companion.speed, 6);
+    EXPECT_FALSE(companion.IsRunning);
+    EXPECT_NEAR(Pace(companion), 6, 0.3f);
+    ASSERT_GT(RunUntil([&] { return Pace(companion) < 0.05f; }, 20), 0);
+    const Vec3 hand = player->HandTarget->transform.Position();
+    EXPECT_LT(Distance(Flat(companion.transform().Position()), Flat(hand)), 2.05f);
+    Run(1);
+    EXPECT_LT(Pace(companion), 0.05f);
+    EXPECT_FALSE(companion.IsDead);
+    EXPECT_FALSE(companion.IsRagdoll);
+    world().Remove(companion.object());
+    Frames(1);
+  }
+}
+
+TEST_F(NPCBehaviour, RoutesWrapAtTheirEndsEitherWay) {
+  struct Case {
+    bool reverse;
+    int from;
+    int next;
+  };
+  for (const Case c : {Case{false, 0, 1}, Case{false, 2, 0}, Case{true, 0, 2}, Case{true, 2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << (c.reverse ? "reverse from " : "from ") << c.from);
+    const std::vector<Ref<Object>> route =
+        Route({Vec3(-20, 0, 20), Vec3(0, 0, 20), Vec3(20, 0, 20)});
+    NPC& walker = Add(BuildPedestrian, route[c.from]->transform.Position());
+    walker.Destinations = route;
+    walker.IsReverse = c.reverse;
+    walker.WhichDest = c.from;
+    Frames(1);
+    EXPECT_EQ(walker.WhichDest, c.next);
+    Frames(1);
+    EXPECT_EQ(walker.WhichDest, c.next) << "the next waypoint is 20 m on";
+    world().Remove(walker.object());
+    Frames(1);
+  }
+}
+
+TEST_F(NPCBehaviour, AZombieWalksAtThePlayerAndShootsOnlyAtATargetItIsGiven) {
+  Manager().WantedStars = 1;
+  NPC& zombie = Add(BuildZombie, Vec3(25, 0, 25), -90);
+  Run(2);
+  EXPECT_NEAR(Pace(zombie), 3, 0.2f);
+  EXPECT_GT(Heading(zombie, player->transform().Position()), 0.9f);
+  EXPECT_EQ(Weapons(zombie).WhichWeapon, 0);
+  EXPECT_FALSE(Weapons(zombie).IsShooting);
+  zombie.ShootTarget = &world().CreateObject("Target");
+  Frames(2);
+  EXPECT_TRUE(Weapons(zombie).IsShooting);
+  EXPECT_EQ(Weapons(zombie).WhichWeapon, zombie.WhichWeaponAttack);
+}
+
+}  // namespace
+}  // namespace roam

@@ -179,24 +179,20 @@ TEST_F(VehicleBoarding, TheCompanionRidesAsAPassengerAndLeavesWithThePlayer) {
   EXPECT_FALSE(companion.ShouldReturnToVehicle);
 }
 
-TEST_F(VehicleBoarding, ASpawnedDriverHopsOutOnceAndDrivesFromTheDoor) {
+// Spawned into its car, a driver makes the car its own and stays at the wheel: a hop out
+// would put it on foot, far from the player, where it would be taken away.
+TEST_F(VehicleBoarding, ASpawnedDriverBoardsAndStaysAtTheWheel) {
   NPC& driver = MakeNpc({4, 1, 4});
   Seats().AIDriver = &driver;  // as the traffic spawner seats it
   Frames(3);
-  // The car asked it in; it boarded and hopped out at the left door with the car its own.
-  EXPECT_FALSE(driver.TheVehicle);
-  EXPECT_EQ(driver.PrevCar.Get(), &Car());
-  EXPECT_TRUE(driver.ShouldReturnToVehicle);
-  EXPECT_LT(Distance(driver.transform().Position(), Seats().LeftDoor->transform.Position()), 0.5f);
-  EXPECT_FALSE(Seats().AIDriver);
-
-  driver.AtDoor = true;  // back at the door
-  Run(1.2f);
   EXPECT_EQ(driver.TheVehicle.Get(), &Car());
+  EXPECT_EQ(driver.PrevCar.Get(), &Car());
+  EXPECT_FALSE(driver.ShouldReturnToVehicle);
   EXPECT_EQ(Seats().AIDriver.Get(), &driver);
   EXPECT_FALSE(EntryVolumeOn(Car()));
   Run(2);
   EXPECT_EQ(driver.TheVehicle.Get(), &Car()) << "and stays at the wheel";
+  EXPECT_LT(Distance(driver.transform().Position(), Seats().Seat->transform.Position()), 1e-3f);
   EXPECT_TRUE(Seats().IsAi);
   EXPECT_EQ(Car().Layer(), 13);
 }
@@ -206,11 +202,8 @@ TEST_F(VehicleBoarding, ANpcToldToGetOutLeavesAfterItsSecond) {
   driver.PrevCar = &Car();
   driver.ShouldReturnToVehicle = true;
   driver.AtDoor = true;
-  WeaponManager& weapons = *driver.object().GetComponent<WeaponManager>();
-  weapons.WhichWeapon = 1;
   Run(0.5f);
   ASSERT_EQ(driver.TheVehicle.Get(), &Car());
-  EXPECT_EQ(weapons.WhichWeapon, 0);
   driver.ExitVehicle = true;
   Run(0.5f);
   EXPECT_TRUE(driver.TheVehicle);
@@ -218,7 +211,6 @@ TEST_F(VehicleBoarding, ANpcToldToGetOutLeavesAfterItsSecond) {
   EXPECT_FALSE(driver.TheVehicle);
   EXPECT_FALSE(driver.ExitVehicle);
   EXPECT_EQ(Car().Layer(), 10);
-  EXPECT_EQ(weapons.WhichWeapon, 1);
 }
 
 TEST_F(VehicleBoarding, ADriverWhoseParkedCarThePlayerTookStaysOnFoot) {

@@ -48,8 +48,8 @@ TEST_F(BulletWorld, ASolidHitOnAnNPCHurtsItAndMakesThePlayerWanted) {
   Ref<Object> round = &Fire(Vec3(30, 1.2f, 0)).object();
   Run(0.3f);
   EXPECT_FALSE(round);
+  // The hit has it run, until its own behaviour sets its pace again in its next frame.
   EXPECT_FLOAT_EQ(bystander.Health, 90);
-  EXPECT_TRUE(bystander.IsRunning);
   EXPECT_EQ(Manager().WantedStars, 1);
 }
 

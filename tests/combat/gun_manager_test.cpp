@@ -97,9 +97,11 @@ TEST_F(GunWorld, WithoutSpareClipsNothingReloadsOrFires) {
 
 TEST_F(GunWorld, AnOfficersGunReloadsForeverWithoutSpareClips) {
   NPC& cop = AddNPC(Vec3(20, 1, 0));
-  Weapons(cop.object()).WhichWeapon = 1;
-  Run(0.1f);
+  cop.speed = 0;
+  cop.ShootTarget = &world.CreateObject("Target");  // fighting: its pistol is out
   GunManager& gun = Gun(ModelOf(cop), 1);
+  gun.FireRate = 1000;  // one shot, and no more, so the clip shows the reloads
+  Run(0.1f);
   gun.Mag = 0;
   for (int reload = 0; reload < 2; ++reload) {
     gun.Bullets = 0;
@@ -112,24 +114,23 @@ TEST_F(GunWorld, AnOfficersGunReloadsForeverWithoutSpareClips) {
 // A ragdolled owner does not shoot; an NPC's muzzle turns to its target.
 TEST_F(GunWorld, AnNPCFiresAtItsTargetUnlessItLiesAsARagdoll) {
   NPC& cop = AddNPC(Vec3(20, 1, 0));
+  cop.speed = 0;
   Object& target = world.CreateObject("Target");
   target.transform.SetPosition(Vec3(20, 1, 30));
-  cop.ShootTarget = &target;
-  WeaponManager& weapons = Weapons(cop.object());
-  weapons.WhichWeapon = 1;
+  const GunManager& gun = Gun(ModelOf(cop), 1);
   Run(0.1f);
-  GunManager& gun = Gun(ModelOf(cop), 1);
   cop.IsRagdoll = true;
-  weapons.IsShooting = true;
-  world.Frame(kDt);
-  EXPECT_EQ(gun.Bullets, gun.ClipSize);
-  weapons.IsShooting = false;
+  cop.ShootTarget = &target;  // it fights from now on
+  Run(0.5f);
+  EXPECT_EQ(RoundsAlive(), 0);
   ASSERT_GT(RunUntil(10, [&] { return !cop.IsRagdoll && !cop.WasRagdolled; }), 0);
-  weapons.IsShooting = true;
-  world.Frame(kDt);
-  weapons.IsShooting = false;
-  EXPECT_EQ(gun.Bullets, gun.ClipSize - 1);
-  const Vec3 from = gun.Muzzle->transform.Position();
+  Vec3 from;
+  ASSERT_GT(RunUntil(1,
+                     [&] {
+                       from = gun.Muzzle->transform.Position();
+                       return RoundsAlive() == 1;
+                     }),
+            0);
   world.Frame(kDt);
   const std::vector<Bullet*> rounds = world.FindComponents<Bullet>();
   ASSERT_EQ(rounds.size(), 1u);

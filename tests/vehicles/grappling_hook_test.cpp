@@ -105,16 +105,36 @@ TEST_F(GrapplingHookTest, APullDragsALightObjectAtItsMassAndAHeavyOneAtTheCarsMa
   }
 }
 
-TEST_F(GrapplingHookTest, ASwingPushesTheCarAlongTheAnchorsForwardByTheRopeLength) {
+TEST_F(GrapplingHookTest, ASwingActsOnTheCarAlongTheRopeByItsLengthAndTheCarsMultiplier) {
   Manager().IsGrapple = true;
   Drive();
   detect->IsObject = false;
   crateBody->isKinematic = true;
-  Tap();
-  const auto [car, crate] = PullGains();
-  // f × multiplier 1 × TheForce 1000 × 19 m × 0.02 s, the anchor's forward toward the car.
-  EXPECT_NEAR(car, -1000 * 19 * kStep / 1500 * kStep, 1e-4f);
-  EXPECT_EQ(crate, 0);
+  struct Case {
+    const char* car;
+    bool detect;
+    float multiplier;
+  };
+  // The anchor's forward points from the anchor (on the crate, ahead) back to the car: the
+  // bare force pushes the car off, and the vehicles' negative multiplier pulls it in.
+  for (const Case c : {Case{"without a multiplier", false, 1}, Case{"pulled in", true, -1},
+                       Case{"pulled in harder", true, -2.5f}}) {
+    if (c.detect) {
+      GrappleDetect* own = carBody->object().GetComponent<GrappleDetect>();
+      if (!own) own = &carBody->object().AddComponent<GrappleDetect>();
+      own->GrappleForceMultiplier = c.multiplier;
+    }
+    carBody->transform().SetPosition({0, 10, 50});
+    Frames(1);
+    Tap();
+    ASSERT_TRUE(hook->Anchored()) << c.car;
+    const auto [car, crate] = PullGains();
+    // f × multiplier × TheForce 1000 × 19 m × 0.02 s, f toward the car (−z).
+    EXPECT_NEAR(car, -c.multiplier * 1000 * 19 * kStep / 1500 * kStep, 1e-4f) << c.car;
+    EXPECT_EQ(crate, 0);
+    hook->TargetPos->SetActive(false);
+    Frames(1);
+  }
 }
 
 TEST_F(GrapplingHookTest, TheRopeHoldsOnlyWhileThePlayerDrivesWithTheToggleOnAndTheAnchorSet) {

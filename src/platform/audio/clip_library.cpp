@@ -100,6 +100,12 @@ Recipe RecipeFor(std::string_view name) {
       return std::fmod(t, 0.08f) < 0.015f ? 0.5f * noise.Next() : 0.0f;
     };
   }
+  if (Says(name, {"skid", "screech"})) {
+    // A tyre's squeal: a wavering high tone over hiss.
+    return [](float t, float, Noise& noise) {
+      return 0.25f * Tone(1100 + 60 * Tone(7, t), t) + 0.2f * noise.Next();
+    };
+  }
   if (Says(name, {"nitro", "boost", "whoosh"})) {
     return [](float t, float length, Noise& noise) {
       const float swell = std::sin(kPi * Clamp01(t / length));

@@ -14,7 +14,8 @@ class AudioClips;
 // words in it, so the names the game gives its clips are the names that play: an engine hum
 // ("car_engine", "engine", played faster or slower by its pitch), "coin" a chime, "crash"
 // or "hit" a smash, "payment" a till, "gun" or "shot" a gunshot, "countdown" or "beep" a
-// beep ("countdown0" the higher go), "music" a loop, "repair" a ratchet, "nitro" a whoosh;
+// beep ("countdown0" the higher go), "music" a loop, "repair" a ratchet, "nitro" a whoosh, "skid"
+// a tyre's squeal;
 // anything else a short soft tone. Mono samples, -1..1.
 class ClipLibrary {
  public:

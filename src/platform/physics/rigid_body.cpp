@@ -30,6 +30,10 @@ Vec3 RigidBody::CenterOfMass() const {
 
 void RigidBody::SetCenterOfMass(Vec3 localPoint, bool keepInertiaTensor) {
   if (keepInertiaTensor && !customInertia_) {
+    // The tensor the colliders give now, even before the body's first step.
+    if (auto* physics = record_ ? world().FindService<PhysicsWorld>() : nullptr) {
+      physics->scene().ComputeMassProperties(*record_);
+    }
     inertia_ = InertiaTensor();
     customInertia_ = true;
   }

@@ -43,6 +43,13 @@ inline constexpr Vec3 kRampHigh{-115, kGroundHeight, -170};
 // The ring road: four straight sides around the town.
 inline constexpr float kRingWest = -160, kRingEast = 60, kRingSouth = -240, kRingNorth = 160;
 
+// Traffic spawners stand in the middle of the ring road's sides, feeding both lanes there;
+// "DemoSpawner" is the east side's, 40 m south of its coin.
+inline constexpr Vec3 kDemoSpawner{kRingEast, kRoadHeight, -40};
+inline constexpr Vec3 kWestRoadSpawner{kRingWest, kRoadHeight, -40};
+inline constexpr Vec3 kNorthRoadSpawner{-50, kRoadHeight, kRingNorth};
+inline constexpr Vec3 kSouthRoadSpawner{-50, kRoadHeight, kRingSouth};
+
 // The town street crosses the ring from west to east; the town's blocks stand either side.
 inline constexpr float kTownStreet = 40;
 
@@ -67,8 +74,20 @@ inline constexpr Vec3 kDemoPlane{kRunwayCentre.x, kRoadHeight + 1.27f, -200};
 inline constexpr Vec3 kDemoHeli{kHelipad.x, kRoadHeight, kHelipad.z};
 inline constexpr Vec3 kDemoBoat{290, 0, -40};
 inline constexpr Vec3 kDemoSeaplane{290, 0.6f, 40};
+// The motorbike on the main road's east lane, behind the player's car, north ahead of it.
+inline constexpr Vec3 kDemoBike{4, kRoadHeight + 0.4f, -200};
 // Afloat at rest: 3 t on a 2.4 m × 4 m bottom sits 0.31 m deep, its centre 0.19 m up.
 inline constexpr Vec3 kDemoHullBoat{330, 0.19f, 0};
+// The showroom's priced cars, parked in a row on the grass west of the car park: one
+// bought with money, one taken for a rating, one won with its three cards.
+inline constexpr Vec3 kDemoShopCar{-75, kGroundHeight + 0.47f, -205};
+inline constexpr Vec3 kDemoRateCar{-85, kGroundHeight + 0.47f, -205};
+inline constexpr Vec3 kDemoCardCar{-95, kGroundHeight + 0.47f, -205};
+// DemoCardCar's cards, 1 m over the ground: on the grass north of the car park, on the
+// south road and in the middle of the town street, where a walker and a car reach them.
+inline constexpr Vec3 kDemoCard0{-60, kGroundHeight + 1, -130};
+inline constexpr Vec3 kDemoCard1{-80, kRoadHeight + 1, kRingSouth};
+inline constexpr Vec3 kDemoCard2{-50, kRoadHeight + 1, kTownStreet};
 // Grapple targets on the grass east of the main road, beside the player's car: a post
 // and two loose crates, each resting on the ground.
 inline constexpr Vec3 kGrapplePost{14, kGroundHeight, -175};
@@ -96,5 +115,20 @@ inline constexpr float kBeachWidth = 60;
 // north, and a cannon east of the airfield facing the sea.
 inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
 inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
+
+// People near the start (within the 50 m from the player beyond which a walker goes):
+// two loops on the grass east of the main road, south of the grapple targets, the inner
+// one walked clockwise and the outer one (listed the same way round) walked in reverse, so
+// their walkers pass 2 m apart; an officer's beat on the grass south of the car park. The
+// walkers stand at their routes' first waypoints, the companion at the player's side
+// (where the player's HandTarget is). Characters' origins are 1 m above their feet.
+inline constexpr float kWalkWest = 9, kWalkEast = 13, kWalkSouth = -226, kWalkNorth = -194;
+inline constexpr float kWalkLanes = 2;  // the outer loop this far outside the inner
+inline constexpr float kBeatWest = -32, kBeatEast = -14, kBeatSouth = -226, kBeatNorth = -220;
+inline constexpr Vec3 kDemoPedestrian{kWalkWest, kGroundHeight + 1, kWalkSouth};
+inline constexpr Vec3 kPedestrian1{kWalkWest - kWalkLanes, kGroundHeight + 1,
+                                   kWalkSouth - kWalkLanes};
+inline constexpr Vec3 kDemoCop{kBeatWest, kGroundHeight + 1, kBeatSouth};
+inline constexpr Vec3 kCompanion{kPlayerStart.x + 1.2f, kGroundHeight + 1, kPlayerStart.z - 1.5f};
 
 }  // namespace roam::demo

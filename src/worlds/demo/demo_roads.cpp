@@ -98,6 +98,19 @@ void BuildRoads(World& world) {
   BuildRoute(world, "TownWalk",
              {At(-150, kTownStreet - 8), At(50, kTownStreet - 8), At(50, kTownStreet + 8),
               At(-150, kTownStreet + 8)});
+  // Walks near the player's start, on the grass east of the main road: the inner loop
+  // walked upward, the outer one downward. And an officer's beat south of the car park.
+  const float lanes = kWalkLanes;
+  BuildRoute(world, "MainRoadWalk",
+             {At(kWalkWest, kWalkSouth), At(kWalkWest, kWalkNorth), At(kWalkEast, kWalkNorth),
+              At(kWalkEast, kWalkSouth)});
+  BuildRoute(
+      world, "MainRoadWalkOuter",
+      {At(kWalkWest - lanes, kWalkSouth - lanes), At(kWalkWest - lanes, kWalkNorth + lanes),
+       At(kWalkEast + lanes, kWalkNorth + lanes), At(kWalkEast + lanes, kWalkSouth - lanes)});
+  BuildRoute(world, "CopBeat",
+             {At(kBeatWest, kBeatSouth), At(kBeatEast, kBeatSouth), At(kBeatEast, kBeatNorth),
+              At(kBeatWest, kBeatNorth)});
 }
 
 }  // namespace roam::demo

@@ -1,5 +1,6 @@
 #include "worlds/demo/demo_rope.h"
 
+#include "platform/physics/character_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
@@ -16,6 +17,29 @@ using namespace roam::platform;
 
 namespace {
 
+// A rope link: a small body the rope's joints hold, without gravity, so the rope does not
+// sag and drag the vehicle down.
+Object& RopeLink(World& world, Object& chain, const char* name, float mass) {
+  Object& link = world.CreateObject(name, &chain);
+  RigidBody& body = link.AddComponent<RigidBody>();
+  body.mass = mass;
+  body.useGravity = false;
+  return link;
+}
+
+// A joint that lets the rope and the vehicle turn every way about it, within the widest
+// limits a joint takes; projection puts a link back on its joint after a hard pull.
+CharacterJoint& FreeJoint(CharacterJoint& joint) {
+  joint.axis = Vec3(0, 1, 0);  // twist about the vertical: the rope swings round freely
+  joint.swingAxis = Vec3(1, 0, 0);
+  joint.lowTwistLimit = -180;
+  joint.highTwistLimit = 180;
+  joint.swing1Limit = 85;
+  joint.swing2Limit = 177;
+  joint.enableProjection = true;
+  return joint;
+}
+
 void BuildHook(World& world) {
   Object& holder = world.CreateObject("GrappleHook");
   holder.tag = "GrappleHook";
@@ -26,16 +50,25 @@ void BuildHook(World& world) {
     if (tagged->GetComponent<Camera>()) hook.TheCam = tagged;  // the rig's eye, not the rig
   }
   hook.StartPos = &world.CreateObject("GrappleStart", &holder);
-  hook.RopeEnd = &world.CreateObject("GrappleRopeEnd", &holder);
   hook.RopeEnd1 = &world.CreateObject("GrappleRopeEnd1", &holder);
   hook.ChainPull = &world.CreateObject("GrappleChainPull", &holder);
   hook.ChainPull->SetActive(false);
 
-  // The rope is drawn from the anchor end to the point on the vehicle it is tied to.
+  // The rope: two links, the first held to the world where the anchor is (the rope's fixed
+  // end), the second at the vehicle, joined by a joint that keeps them the rope's length
+  // apart, and the end joint that ties the second to the vehicle. Neither has a collider, so
+  // the rope never catches on anything; it is drawn straight from the anchor end to the
+  // point on the vehicle it is tied to.
   Object& chain = world.CreateObject("GrappleChain", &holder);
   hook.TheChain = &chain;
-  Object& start = world.CreateObject("GrappleRopeStart", &chain);
+  Object& start = RopeLink(world, chain, "GrappleRopeStart", 1000);
   hook.RopeStart = &start;
+  FreeJoint(start.AddComponent<CharacterJoint>());
+  Object& end = RopeLink(world, chain, "GrappleRopeEnd", 20);
+  hook.RopeEnd = &end;
+  FreeJoint(end.AddComponent<CharacterJoint>()).connectedBody = start.GetComponent<RigidBody>();
+  hook.EndPoint = &FreeJoint(end.AddComponent<CharacterJoint>());
+
   LineRenderer& line = start.AddComponent<LineRenderer>();
   line.startWidth = line.endWidth = 0.08f;
   line.startColor = line.endColor = Color(0.35f, 0.28f, 0.18f);

@@ -13,6 +13,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "water/water.h"
 #include "worlds/demo/demo_layout.h"
 
 namespace roam::demo {
@@ -104,7 +105,7 @@ Object& BuildHeightField(World& world, const char* name, int first, int last, co
 
 // A static box from `min` to `max`, a child of `parent` (one collider per object, so the
 // physics never walks a long list of colliders on one object).
-void AddVolume(World& world, Object& parent, Vec3 min, Vec3 max, bool trigger) {
+Object& AddVolume(World& world, Object& parent, Vec3 min, Vec3 max, bool trigger) {
   Object& volume = world.CreateObject(parent.name + "Volume", &parent);
   volume.tag = parent.tag;
   volume.SetLayer(parent.Layer());
@@ -112,6 +113,7 @@ void AddVolume(World& world, Object& parent, Vec3 min, Vec3 max, bool trigger) {
   BoxCollider& box = volume.AddComponent<BoxCollider>();
   box.size = max - min;
   box.isTrigger = trigger;
+  return volume;
 }
 
 }  // namespace
@@ -130,8 +132,9 @@ void BuildTerrain(World& world) {
   BuildHeightField(world, "Island", 0, kBeachColumn, "Grass", Color(0.33f, 0.56f, 0.26f));
   BuildHeightField(world, "Beach", kBeachColumn, kColumns - 1, "Sand", Color(0.86f, 0.78f, 0.55f));
 
-  // The water: square tiles over the whole sea, from kSeaDepth deep up to sea level. Its
-  // surface is drawn by the sea that follows the boat (demo_water).
+  // The water: square tiles over the whole sea, from kSeaDepth deep up to sea level, each a
+  // body of water that keeps floating things in it. Its surface is drawn by the sea that
+  // follows the boat (demo_water).
   Object& sea = world.CreateObject("Sea");
   sea.tag = "Water";
   sea.SetLayer(kWaterLayer);
@@ -140,7 +143,8 @@ void BuildTerrain(World& world) {
     for (int i = 0; i < tiles; ++i) {
       const Vec3 corner(static_cast<float>(i) * kSeaTile - kSeaExtent / 2, -kSeaDepth,
                         static_cast<float>(j) * kSeaTile - kSeaExtent / 2);
-      AddVolume(world, sea, corner, corner + Vec3(kSeaTile, kSeaDepth, kSeaTile), true);
+      AddVolume(world, sea, corner, corner + Vec3(kSeaTile, kSeaDepth, kSeaTile), true)
+          .AddComponent<Water>();
     }
   }
 

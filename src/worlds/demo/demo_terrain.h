@@ -11,7 +11,8 @@ namespace roam::demo {
 float TerrainHeight(float x, float z);
 
 // The island (a grass height field and, to the east, a sand one for the beach), the sea
-// (a trigger volume tagged "Water" whose top is sea level 0, drawn as a blue surface) and
+// (trigger volumes tagged "Water", each a `Water`, whose top is sea level 0, drawn as a
+// blue surface) and
 // the seabed beyond the island's grid.
 void BuildTerrain(platform::World& world);
 

@@ -35,7 +35,6 @@ const std::array<Parking, 8> kParked{{
 }  // namespace
 
 void BuildVehicles(World& world) {
-  world.CreateObject("gameScenario");
   for (const Parking& p : kParked) p.build(world, p.name, p.position, Quat::Identity());
 }
 

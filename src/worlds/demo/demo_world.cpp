@@ -2,6 +2,7 @@
 
 #include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
+#include "worlds/demo/demo_bike.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
@@ -11,12 +12,15 @@
 #include "worlds/demo/demo_layout.h"
 #include "worlds/demo/demo_map.h"
 #include "worlds/demo/demo_missions.h"
+#include "worlds/demo/demo_people.h"
 #include "worlds/demo/demo_pickups.h"
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
+#include "worlds/demo/demo_shop.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
+#include "worlds/demo/demo_traffic.h"
 #include "worlds/demo/demo_vehicles.h"
 #include "worlds/demo/demo_water.h"
 
@@ -52,16 +56,22 @@ void BuildDemoWorld(World& world) {
   BuildStunts(world);
   BuildInterface(world);
   BuildCharacters(world);
+  BuildPeople(world);
   BuildCombat(world);
   BuildVehicles(world);
+  BuildBike(world);
   BuildWater(world);
   BuildRecovery(world);
   BuildPickups(world);
   BuildEconomy(world);
+  BuildShop(world);
   BuildMissions(world);
   BuildFlotsam(world);
   BuildMap(world);
+  BuildShopMapTags(world);
   BuildRope(world);
+  // Last: the traffic limit counts every vehicle on the island.
+  BuildTraffic(world);
 }
 
 }  // namespace demo

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "characters/character.h"
+#include "characters/npc.h"
 #include "demo_world_fixture.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
 #include "platform/controllers/arcade_vehicle_controller.h"
@@ -65,6 +66,8 @@ TEST_F(DemoWorld, EveryDocumentedLandmarkIsOneObjectWhereTheDocSaysAndSettlesThe
   Run(3);
   for (const auto& [name, position] : landmarks) {
     Object& landmark = Landmark(name.c_str());
+    // Walkers are on their way round their routes.
+    if (const auto* npc = landmark.GetComponent<NPC>(); npc && !npc->Destinations.empty()) continue;
     EXPECT_LT((landmark.transform.Position() - position).Magnitude(), 0.3f) << name;
     EXPECT_GT(landmark.transform.Up().y, 0.98f) << name << " is not upright";
     if (const auto* body = landmark.GetComponent<RigidBody>()) {
@@ -170,7 +173,8 @@ TEST_F(DemoWorld, RoutesRunOnTheRoadsAndConnectOverTheWalkableMesh) {
   navigation.HasMesh();  // the first query starts the build on a worker
   navigation.FinishBuild();
   ASSERT_TRUE(navigation.HasMesh());
-  for (const char* name : {"RingRoadInnerLane", "RingRoadOuterLane", "TownWalk"}) {
+  for (const char* name : {"RingRoadInnerLane", "RingRoadOuterLane", "TownWalk", "MainRoadWalk",
+                           "MainRoadWalkOuter", "CopBeat"}) {
     const Object* route = world->FindAny(name);
     ASSERT_TRUE(route) << name;
     const auto& waypoints = route->transform.Children();
@@ -180,7 +184,7 @@ TEST_F(DemoWorld, RoutesRunOnTheRoadsAndConnectOverTheWalkableMesh) {
       const Vec3 from = waypoints[i]->transform.Position();
       const Vec3 to = waypoints[(i + 1) % waypoints.size()]->transform.Position();
       EXPECT_LE((to - from).Magnitude(), 40.01f) << name << " " << i;
-      if (route->name != "TownWalk") {
+      if (route->name.find("Lane") != std::string::npos) {
         EXPECT_EQ(Ground(*world, from.x, from.z).collider->MaterialName(), "Asphalt (Instance)")
             << name << " " << i << " is off the road";
       }

@@ -6,6 +6,9 @@
 #include "platform/scene/world.h"
 #include "platform/store/store.h"
 #include "progression/auto_shop.h"
+#include "progression/challenge.h"
+#include "progression/vehicle_price.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/shipment.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
@@ -145,6 +148,98 @@ TEST_F(Activation, IconsMoveOnlyWithTheRefreshAndKeepShowingASwitchedOffVehicle)
   EXPECT_EQ(arrow.transform.Position(), Vec3(0, 60, 400));
 }
 
+// A vehicle, far beyond the radius, with a price tag of vehicle 7 whose cards make it wanted
+// everywhere: all its cards in and not yet bought, or exactly 3 cards (bought or not). A
+// vehicle switched off must come back on once its cards are complete.
+TEST_F(Activation, AVehicleWhoseCardsAreCompleteStaysOnAtAnyDistance) {
+  struct Case {
+    const char* what;
+    bool collectible;
+    int maxCards;
+    int cards;
+    int bought;
+    bool on;
+  };
+  const Case cases[] = {
+      {"no cards", true, 3, 0, 0, false},
+      {"two of three", true, 3, 2, 0, false},
+      {"three of three, bought on the spot", true, 3, 3, 0, true},
+      {"three, bought", true, 3, 3, 1, true},
+      {"owned and marked 4", true, 3, 4, 1, false},
+      {"all ten in, not bought", false, 10, 10, 0, true},
+      {"all ten in, bought", false, 10, 10, 1, false},
+      {"exactly three of ten, bought", false, 10, 3, 1, true},
+  };
+  Object& car = Thing("Car", {0, 0, 1000});
+  VehiclePrice& price = BuildPriceTag(world(), car);
+  price.WhichVehicle = 7;
+  Manager().Vehicles.push_back(&car);
+  Store& store = world().store();
+  Frames(1);
+  ASSERT_FALSE(car.ActiveSelf());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    price.IsCollectibleVehicle = c.collectible;
+    price.MaxCards = c.maxCards;
+    store.SetInt("7Cards", c.cards);
+    store.SetInt("7Bought", c.bought);
+    Refresh();
+    EXPECT_EQ(car.ActiveSelf(), c.on);
+    EXPECT_EQ(Manager().OverrideDisable, c.on);
+    EXPECT_EQ(Manager().cardsCollected, c.cards);
+    // Switched off again for the next case, as it would be at any distance.
+    store.SetInt("7Cards", 0);
+    store.SetInt("7Bought", 0);
+    Refresh();
+    ASSERT_FALSE(car.ActiveSelf());
+  }
+}
+
+TEST_F(Activation, ChallengesAreOnWithinAHundredMetresOfTheirEntryOrWhileRunning) {
+  std::vector<Challenge*> challenges;
+  for (float distance : {99.0f, 101.0f}) {
+    // The entry marker stands 50 m off the challenge's own origin: distances are its.
+    Object& root = Thing("Challenge", {0, 0, distance - 50});
+    Challenge& challenge = root.AddComponent<Challenge>();
+    challenge.EnterChallengeHolder = &world().CreateObject("Entry", &root);
+    challenge.EnterChallengeHolder->transform.SetLocalPosition({0, 0, 50});
+    Manager().TheChallenges.push_back(&root);
+    challenges.push_back(&challenge);
+  }
+  Frames(1);
+  EXPECT_TRUE(challenges[0]->object().ActiveSelf());
+  EXPECT_FALSE(challenges[1]->object().ActiveSelf());
+  challenges[1]->IsActiveChallenge = true;
+  Refresh();
+  EXPECT_TRUE(challenges[1]->object().ActiveSelf()) << "running";
+  challenges[1]->IsActiveChallenge = false;
+  Refresh();
+  EXPECT_FALSE(challenges[1]->object().ActiveSelf());
+}
+
+TEST_F(Activation, WithTheShowroomOpenDistancesAreMeasuredFromItsShownVehicle) {
+  Object& shown = Thing("Shown", {0, 0, 2000});
+  Object& byShown = Thing("ByShown", {0, 0, 1800});
+  Object& byPlayer = Thing("ByPlayer", {0, 0, 50});
+  Manager().Vehicles = {&shown, &byShown, &byPlayer};
+  VehicleShop& shop = *VehicleShop::Of(world());
+  shop.TheVehicles = {&byPlayer, &shown};
+  Frames(1);
+  EXPECT_FALSE(shown.ActiveSelf());
+  EXPECT_TRUE(byPlayer.ActiveSelf());
+
+  shop.WhichVehicle = 1;
+  shop.IsShop = true;
+  Refresh();
+  EXPECT_TRUE(shown.ActiveSelf());
+  EXPECT_TRUE(byShown.ActiveSelf());
+  EXPECT_FALSE(byPlayer.ActiveSelf());
+  shop.IsShop = false;
+  Refresh();
+  EXPECT_FALSE(shown.ActiveSelf());
+  EXPECT_TRUE(byPlayer.ActiveSelf());
+}
+
 // Coin groups and other per-object switches, evaluated by the manager's refreshes.
 class Switches : public Activation {
  protected:
@@ -218,6 +313,45 @@ TEST_F(Switches, AGeneralSwitchKeepsItsMeshOnToThreeHundredMetresOrReversedBeyon
     Player().transform.SetPosition({0, 0, c.distance});
     Refresh();
     EXPECT_EQ(switches[i]->TheMesh->ActiveSelf(), c.on);
+  }
+}
+
+TEST_F(Switches, AGeneralSwitchKeepsItsMeshOnWhileTheShowroomIsOpenOrItsCardsAreComplete) {
+  Object& target = Thing("Target", {0, 0, 1000});
+  Object& car = Thing("Car", {0, 0, 1000});
+  VehiclePrice& price = BuildPriceTag(world(), car);
+  price.WhichVehicle = 5;
+  price.MaxCards = 3;
+  DistanceOptimisation& sw = Switch(target, car);
+  Frames(1);
+  EXPECT_FALSE(car.ActiveSelf());
+  VehicleShop::Of(world())->IsShop = true;
+  Refresh();
+  EXPECT_TRUE(car.ActiveSelf()) << "the showroom is open";
+  VehicleShop::Of(world())->IsShop = false;
+  Refresh();
+  EXPECT_FALSE(car.ActiveSelf());
+  world().store().SetInt("5Cards", 3);
+  Refresh();
+  EXPECT_TRUE(car.ActiveSelf()) << "its cards are complete";
+  EXPECT_EQ(sw.cardsCollected, 3);
+}
+
+TEST(DistanceOptimisationTest, ABoughtVehicleCountsFourCardsFromTheNextStart) {
+  for (const int bought : {0, 1}) {
+    SCOPED_TRACE(bought ? "bought" : "not bought");
+    testing::GameWorld game([bought](World& w) {
+      w.store().SetInt("5Cards", 3);
+      w.store().SetInt("5Bought", bought);
+      Object& car = w.CreateObject("Car");
+      BuildPriceTag(w, car).WhichVehicle = 5;
+      Object& holder = w.CreateObject("Switch");
+      DistanceOptimisation& sw = holder.AddComponent<DistanceOptimisation>();
+      sw.TargetTransform = &car;
+      sw.TheMesh = &car;
+    });
+    game.Frames(1);
+    EXPECT_EQ(game.world.store().GetInt("5Cards"), bought ? 4 : 3);
   }
 }
 

@@ -72,11 +72,7 @@ void TakeWeaponOut(Character& c) {
 
 // The screen transition covers the camera's change; skipped where the game has none.
 void CoverScreen(const Player& player, float seconds) {
-  GameManager* manager = player.TheManager.Get();
-  Transition* transition = manager ? manager->object().GetComponent<Transition>() : nullptr;
-  if (!transition) return;
-  transition->TransitionTime = seconds;
-  transition->AddTime();
+  if (GameManager* manager = player.TheManager.Get()) PlayTransition(manager->object(), seconds);
 }
 
 void PlayerVehicleStep(Player& player) {

@@ -1,5 +1,6 @@
 #include "core/game_controller.h"
 
+#include <array>
 #include <string>
 
 #include "core/frame_counter.h"
@@ -411,6 +412,59 @@ void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacem
   rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
 }
 
+// A text with a box of its own at a place on the screen.
+Text& PlacedLabel(InterfaceBuilder& ui, Object& parent, std::string name, Vec2 anchor, Vec2 size,
+                  Vec2 offset, std::string text, int fontSize) {
+  Text& label = ui.Label(parent, std::move(name), std::move(text), fontSize);
+  label.object().GetComponent<RectTransform>()->Place(anchor, size, offset);
+  return label;
+}
+
+// Three stars in a row, lit while the run is inside their limits.
+void Stars(InterfaceBuilder& ui, Object& parent, const std::string& name, Vec2 anchor, Vec2 offset,
+           std::array<Ref<Object>, 3>& stars) {
+  const Color gold(1, 0.82f, 0.2f, 1);
+  for (std::size_t k = 0; k < 3; ++k) {
+    const Vec2 at = offset + Vec2(-50 + 50 * static_cast<float>(k), 0);
+    stars[k] =
+        &ui.Picture(parent, name + std::to_string(k), anchor, Vec2(36, 36), at, gold).object();
+  }
+}
+
+// The start prompt (above the purchase panel's place), the countdown, the run's clock, target and
+// stars under the pause button, and the result panel with its continue button.
+void BuildChallengePanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  m.ChallengePrompt = &ui.Tap(root, "ChallengePrompt", "Start challenge",
+                              "GameManager.EnterChallenge", kBottom, Vec2(0, 370), Vec2(260, 70))
+                           .object();
+  m.ChallengePrompt->SetActive(false);
+  m.CounterStartText =
+      &PlacedLabel(ui, root, "CounterStartText", kCentre, Vec2(300, 200), Vec2(0, 80), "3", 120);
+  m.CounterStartGoText = &PlacedLabel(ui, root, "CounterStartGoText", kCentre, Vec2(400, 200),
+                                      Vec2(0, 80), "GO!", 120);
+  m.ChallengeTimeText =
+      &PlacedLabel(ui, root, "ChallengeTimeText", kTop, Vec2(300, 50), Vec2(0, -110), "", 40);
+  m.ChallengeTimeTargetText =
+      &PlacedLabel(ui, root, "ChallengeTimeTargetText", kTop, Vec2(300, 36), Vec2(0, -150), "", 26);
+  for (const Ref<Text>& label : {m.CounterStartText, m.CounterStartGoText, m.ChallengeTimeText})
+    label->object().SetActive(false);
+  Stars(ui, root, "RuntimeStar", kTop, Vec2(0, -190), m.RuntimeStars);
+
+  Object& result = ui.Widget(root, "ChallengeCompleteHolder", kCentre, Vec2(520, 360), Vec2());
+  result.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);
+  PlacedLabel(ui, result, "Title", kTop, Vec2(500, 50), Vec2(0, -40), "Challenge complete", 34);
+  Stars(ui, result, "EndtimeStar", kTop, Vec2(0, -100), m.EndtimeStars);
+  m.ChallengeFinishedTimeText = &PlacedLabel(ui, result, "ChallengeFinishedTimeText", kCentre,
+                                             Vec2(400, 50), Vec2(0, 10), "", 36);
+  m.RewardText =
+      &PlacedLabel(ui, result, "RewardText", kCentre, Vec2(400, 50), Vec2(0, -50), "", 40);
+  m.RewardText->color = Color(1, 0.85f, 0.25f, 1);
+  ui.Tap(result, "ContinueButton", "Continue", "GameManager.CloseChallengeFinished", kBottom,
+         Vec2(0, 50), Vec2(220, 60));
+  result.SetActive(false);
+  m.ChallengeCompleteHolder = &result;
+}
+
 // The purchase panel over the enter button, and the money in the top bar.
 void BuildPurchasePanel(InterfaceBuilder& ui, Object& root, Shop& shop) {
   Text& money = ui.Label(ui.Widget(root, "TotalMoneyText", kTop, Vec2(200, 40), Vec2(300, -45)),
@@ -451,8 +505,8 @@ void BuildShowroom(InterfaceBuilder& ui, World& world, Object& root, VehicleShop
   ui.Tap(root, "ShowroomButton", "Showroom", "VehicleShop.ToggleShop", kTopRight, Vec2(-130, -405),
          Vec2(170, 50));
   Object& controls = ui.Group(root, "ShopUi");
-  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kCentre, Vec2(-520, 0), Vec2(100, 100));
-  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kCentre, Vec2(520, 0), Vec2(100, 100));
+  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kTop, Vec2(-200, -130), Vec2(100, 100));
+  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kTop, Vec2(200, -130), Vec2(100, 100));
   ui.Tap(controls, "JumpButton", "Go there", "VehicleShop.JumpToLocation", kBottom, Vec2(0, 60),
          Vec2(200, 80));
   controls.SetActive(false);
@@ -590,6 +644,7 @@ Object& BuildGameController(World& world) {
   BuildPauseMenu(ui, root, manager, settings);
   BuildFirstRunAndCounter(ui, root, settings);
   BuildRewardedAdButton(ui, root, rewarded);
+  BuildChallengePanels(ui, root, manager);
   BuildPurchasePanel(ui, root, shop);
   BuildShowroom(ui, world, root, showroom);
   BuildCardPanels(ui, world, root, cards);

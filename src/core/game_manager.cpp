@@ -10,10 +10,13 @@
 #include "combat/weapon_manager.h"
 #include "core/hud.h"
 #include "core/shown.h"
+#include "core/transition.h"
 #include "platform/audio/audio_source.h"
 #include "platform/controllers/car_damage.h"
+#include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
@@ -21,7 +24,9 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/challenge.h"
 #include "progression/money.h"
+#include "progression/vehicle_shop.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -34,6 +39,17 @@ namespace {
 void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
 }
+
+void ShowText(const Ref<Text>& label, bool shown) {
+  if (label) label->object().SetActive(shown);
+}
+
+// The countdown before a run and the pause after it cover their teleports.
+constexpr float kEnterTransition = 1;
+constexpr float kCloseTransition = 3;
+constexpr float kCountdown = 3;
+// The last part of the countdown shows the go text instead of a number.
+constexpr float kGoTextFrom = 0.2f;
 
 constexpr int kFixPrice = 2000;
 constexpr int kBoostPrice = 3000;
@@ -78,6 +94,8 @@ void GameManager::ChooseWaterAndLava() {
 }
 
 void GameManager::OnFrame() {
+  ChallengeManager();
+  ChallengePromptStep();
   SetShown(PauseObj, IsPaused);
   // The button recentres a vehicle camera the player has just turned by hand.
   SetShown(CamResetBtn,
@@ -86,6 +104,111 @@ void GameManager::OnFrame() {
   RunHud(*this);
   WantedLevelManager();
   WeaponDisplay();
+}
+
+void GameManager::ChallengeManager() {
+  if (!InChallenge) {
+    ShowText(ChallengeTimeText, false);
+    ShowText(CounterStartText, false);
+    ShowText(CounterStartGoText, false);
+    return;
+  }
+  CardHunt = false;  // a hunting card manager sets it again in its own step
+  const Challenge* challenge = TheChallenge ? TheChallenge->GetComponent<Challenge>() : nullptr;
+  const std::array<bool, 3> lit{challenge && challenge->IsOneStar,
+                                challenge && challenge->IsTwoStar,
+                                challenge && challenge->IsThreeStar};
+  if (ChallengeTimeTargetText) {
+    // The next limit still to beat.
+    ChallengeTimeTargetText->text.clear();
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!lit[k]) continue;
+      ChallengeTimeTargetText->text = FormatGeneral(challenge->ChallengeTime[k]) + " S";
+      break;
+    }
+  }
+  for (std::size_t k = 0; k < 3; ++k) {
+    SetShown(RuntimeStars[k], lit[k]);
+    SetShown(EndtimeStars[k], lit[k]);
+  }
+  Object* vehicle = TheP && TheP->InVehicle ? TheP->TheVehicle.Get() : nullptr;
+  if (vehicle) PrevCar = vehicle;
+  DisplayCounterTime -= world().DeltaTime();
+  ChallengeCountdown(static_cast<float>(world().Time()), vehicle);
+}
+
+void GameManager::ChallengeCountdown(float now, Object* vehicle) {
+  RigidBody* body = vehicle ? vehicle->GetComponent<RigidBody>() : nullptr;
+  const bool counting = CounterTime > now;
+  // Held still through the countdown; a trailer never comes along on a run.
+  if (body) body->isKinematic = counting;
+  if (vehicle) DisEngageTrailer();
+  if (counting) {
+    ShowText(CounterStartText, DisplayCounterTime > kGoTextFrom);
+    ShowText(CounterStartGoText, DisplayCounterTime <= kGoTextFrom);
+    if (CounterStartText) CounterStartText->text = FormatInt(RoundToInt(DisplayCounterTime));
+    ChallengeTime = 0;
+    ShowText(ChallengeTimeText, false);
+    if (auto* challenge = TheChallenge ? TheChallenge->GetComponent<Challenge>() : nullptr)
+      challenge->StartTime = now;
+    return;
+  }
+  ShowText(CounterStartText, false);
+  ShowText(CounterStartGoText, false);
+  ChallengeTime += world().DeltaTime();
+  if (ChallengeTimeText) {
+    ChallengeTimeText->text =
+        FormatGroupedTwoDecimals(ChallengeTime, world().device().digitGrouping) + " S";
+  }
+  ShowText(ChallengeTimeText, true);
+}
+
+void GameManager::ChallengePromptStep() {
+  const bool driving = TheP && TheP->InVehicle;
+  const auto* showroom = object().GetComponent<VehicleShop>();
+  SetShown(ChallengePrompt,
+           TempChallenge && driving && !InChallenge && !(showroom && showroom->IsShop));
+}
+
+void GameManager::EnterChallenge() {
+  if (!TempChallenge) return;  // the prompt only shows at an entry point
+  InChallenge = true;
+  TheChallenge = TempChallenge;
+  PlayTransition(object(), kEnterTransition);
+}
+
+void GameManager::AddChallengeTime() {
+  CounterTime = static_cast<float>(world().Time()) + kCountdown;
+  DisplayCounterTime = kCountdown;
+}
+
+void GameManager::ChallengeComplete(float RewardMoney, float TheT) {
+  const DigitGrouping& grouping = world().device().digitGrouping;
+  SetShown(ChallengeCompleteHolder, true);
+  if (RewardText) RewardText->text = "+" + FormatGrouped(RoundHalfEven(RewardMoney), grouping);
+  if (ChallengeFinishedTimeText)
+    ChallengeFinishedTimeText->text = FormatGroupedTwoDecimals(TheT, grouping) + " s";
+}
+
+void GameManager::CloseChallengeFinished() {
+  SetShown(ChallengeCompleteHolder, false);
+  if (auto* challenge = PrevChallenge ? PrevChallenge->GetComponent<Challenge>() : nullptr) {
+    if (challenge->EnterChallengeObj) {
+      const Vec3 entry = challenge->EnterChallengeObj->transform.Position();
+      if (TheP) TheP->transform().SetPosition(entry);
+      if (PrevCar) ParkVehicle(*PrevCar, entry, PrevCar->transform.Rotation());
+    }
+    challenge->VehicleChallenge = nullptr;
+    challenge->WhichPoint = 0;
+    SetShown(challenge->ChallengeHolder, false);
+    SetShown(challenge->Fireworks, false);
+    challenge->IsActiveChallenge = false;
+  }
+  InChallenge = false;
+  PrevCar = nullptr;
+  PrevChallenge = nullptr;
+  TempChallenge = nullptr;
+  PlayTransition(object(), kCloseTransition);
 }
 
 // A death clears the wanted level at once and brings the player back after
@@ -286,6 +409,14 @@ void GameManager::Reflect(Reflector& r) {
   r.Field("CounterTime", CounterTime);
   r.Field("DisplayCounterTime", DisplayCounterTime);
   r.Field("ChallengeTime", ChallengeTime);
+  r.Field("ChallengePrompt", ChallengePrompt);
+  r.Field("CounterStartText", CounterStartText);
+  r.Field("CounterStartGoText", CounterStartGoText);
+  r.Field("ChallengeTimeText", ChallengeTimeText);
+  r.Field("ChallengeTimeTargetText", ChallengeTimeTargetText);
+  r.Field("ChallengeCompleteHolder", ChallengeCompleteHolder);
+  r.Field("RewardText", RewardText);
+  r.Field("ChallengeFinishedTimeText", ChallengeFinishedTimeText);
   r.Field("HuntVehicleCards", HuntVehicleCards);
   r.Field("CardHunt", CardHunt);
   r.Field("RespawnTime", RespawnTime);
@@ -380,6 +511,9 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("PlayPaymentSound", [this] { PlayPaymentSound(); });
   r.Call("PlayCoinSound", [this] { PlayCoinSound(); });
   r.Call("PlayRepairSound", [this] { PlayRepairSound(); });
+  r.Call("EnterChallenge", [this] { EnterChallenge(); });
+  r.Call("AddChallengeTime", [this] { AddChallengeTime(); });
+  r.Call("CloseChallengeFinished", [this] { CloseChallengeFinished(); });
   r.Call("FixCar", [this] { FixCar(); });
   r.Call("BoostVehicle", [this] { BoostVehicle(); });
   r.Call("AddFixTime", [this] { AddFixTime(); });

@@ -66,6 +66,17 @@ class GameManager : public platform::Component {
   float CounterTime = 0;
   float DisplayCounterTime = 0;
   float ChallengeTime = 0;
+  // The challenge widgets.
+  platform::Ref<platform::Object> ChallengePrompt;  // its button calls EnterChallenge
+  platform::Ref<platform::Text> CounterStartText;
+  platform::Ref<platform::Text> CounterStartGoText;
+  platform::Ref<platform::Text> ChallengeTimeText;
+  platform::Ref<platform::Text> ChallengeTimeTargetText;
+  std::array<platform::Ref<platform::Object>, 3> RuntimeStars;
+  std::array<platform::Ref<platform::Object>, 3> EndtimeStars;
+  platform::Ref<platform::Object> ChallengeCompleteHolder;  // its button: CloseChallengeFinished
+  platform::Ref<platform::Text> RewardText;
+  platform::Ref<platform::Text> ChallengeFinishedTimeText;
 
   // Card hunt state.
   platform::Ref<platform::Object> HuntVehicleCards;
@@ -178,6 +189,13 @@ class GameManager : public platform::Component {
   // Starts the one-second repair flash on the HUD.
   void AddFixTime();
 
+  // Challenges: the start prompt's button, the countdown's start, the result panel and its
+  // button.
+  void EnterChallenge();
+  void AddChallengeTime();
+  void ChallengeComplete(float RewardMoney, float TheT);
+  void CloseChallengeFinished();
+
   // Sounds other components ask for.
   void PlayPaymentSound();
   void PlayCoinSound();
@@ -195,6 +213,9 @@ class GameManager : public platform::Component {
 
  private:
   void ChooseWaterAndLava();
+  void ChallengeManager();
+  void ChallengeCountdown(float now, platform::Object* vehicle);
+  void ChallengePromptStep();
   float RespawnHeight(platform::Vec3 at);
   void WeaponDisplay();
   WeaponManager* PlayerWeapons() const;

@@ -36,6 +36,13 @@ void Transition::OnLateFrame() {
   ShowTime -= world().DeltaTime();
 }
 
+void PlayTransition(Object& controller, float seconds) {
+  Transition* transition = controller.GetComponent<Transition>();
+  if (!transition) return;
+  transition->TransitionTime = seconds;
+  transition->AddTime();
+}
+
 void Transition::Reflect(Reflector& r) {
   r.Field("TransitionTime", TransitionTime);
   r.Field("ShowTime", ShowTime);

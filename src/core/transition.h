@@ -36,4 +36,12 @@ class Transition : public platform::Component {
   double refreshTimestmp = 0;
 };
 
+// Starts a transition of `seconds` on the Transition of `controller` (the game controller);
+// skipped where it has none.
+void PlayTransition(platform::Object& controller, float seconds);
+
+// Starts a transition of `seconds` on the Transition of `controller` (the game controller);
+// skipped where it has none.
+void PlayTransition(platform::Object& controller, float seconds);
+
 }  // namespace roam

@@ -51,7 +51,10 @@ void BikeManager::OnFrame() {
 }
 
 void BikeManager::OnTriggerStay(Collider& other) {
-  if (bike_ && bike_->crashed && other.object().GetComponentInParent<Player>()) RequestRestart();
+  if (!bike_ || !bike_->crashed) return;
+  // Someone walking up to the bike, not its rider in the crash, whose seat sits inside it.
+  const Player* player = other.object().GetComponentInParent<Player>();
+  if (player && player->TheVehicle.Get() != &object()) RequestRestart();
 }
 
 void BikeManager::RequestRestart() {

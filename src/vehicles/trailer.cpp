@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "characters/player.h"
+#include "core/board_facing.h"
 #include "core/game_manager.h"
 #include "core/shown.h"
 #include "platform/math/mathf.h"
@@ -256,12 +257,7 @@ void Trailer::CargoManager() {
                     : std::numeric_limits<float>::infinity();
   const bool showBoard = PlayerDist < kPriceBoardRange && ShipManager && !ShipManager->OnMission;
   SetShown(PriceDetailsDisplay, showBoard);
-  if (showBoard && Cam) {
-    // A board reads from the side its forward points away from: away from the camera.
-    Transform& board = PriceDetailsDisplay->transform;
-    const Vec3 away = board.Position() - Cam->transform.Position();
-    board.SetRotation(Quat::LookRotation(away));
-  }
+  if (showBoard && Cam) TurnToViewer(PriceDetailsDisplay->transform, Cam->transform.Position());
 
   if (!ShipManager) return;
   const bool towingThis = TargetVehicle && vehicle && &vehicle->object() == TargetVehicle.Get();

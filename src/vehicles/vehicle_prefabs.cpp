@@ -451,7 +451,7 @@ Object& BuildMotorbike(World& world, const std::string& name, Vec3 position, Qua
   bike.steeringWheel = &bar;
   // Low under the wheels: the bike hangs from its tyres like a pendulum and stays upright.
   bike.normalCoM = -0.75f;
-  bike.CoMWhenCrahsed = -0.1f;
+  bike.CoMWhenCrahsed = 0.4f;  // high: a crashed bike falls over and stays down
   bike.CoM = &Point(world, root, "CoM", {0, bike.normalCoM, 0});
   bike.EngineTorque = 12;
   bike.frontBrakePower = 20;

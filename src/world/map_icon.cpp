@@ -4,6 +4,7 @@
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
 #include "progression/auto_shop.h"
+#include "progression/challenge.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -28,6 +29,7 @@ void MapIcon::OnStart() {
   Register<AutoShop>(object(), *this);
   Register<VehicleManagerOld>(object(), *this);
   Register<Trailer>(object(), *this);
+  Register<Challenge>(object(), *this);
   object().transform.SetParent(nullptr);
   if (Arrow) {
     Arrow->transform.SetParent(nullptr);

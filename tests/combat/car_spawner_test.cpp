@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../vehicles/vehicle_fixture.h"
 #include "characters/npc.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "vehicles/vehicle_prefabs.h"
@@ -212,6 +215,99 @@ TEST_F(CarSpawnerTest, FarEmptyCarsAreRetiredWithTheDriverAtTheirWheel) {
   Frames(2);
   EXPECT_EQ(Count("TrafficCar"), 0);
   EXPECT_EQ(Count("NPC"), 1);
+}
+
+// Ten minutes of driving round a square 500 m a side, past a spawner in the middle of each
+// side: traffic keeps coming all the while, because the cars left far behind make room.
+// The cars and drivers are stand-ins (a car's manager, a bare NPC that boards it), so the
+// ten minutes run quickly; the spawner treats them as it treats the real ones.
+class TrafficFlow : public CarSpawnerTest {
+ protected:
+  void SetUp() override {
+    CarSpawnerTest::SetUp();
+    struct Side {
+      Vec3 at;
+      float yaw;  // clockwise along the side
+    };
+    for (const Side side : {Side{{250, 1, 0}, 180}, Side{{-250, 1, 0}, 0}, Side{{0, 1, 250}, 90},
+                            Side{{0, 1, -250}, 270}}) {
+      CarSpawner& spawner = AddSpawner(0);
+      spawner.transform().SetPosition(side.at);
+      const Quat along = Quat::Euler(0, side.yaw, 0);
+      const Vec3 right = along * Vec3(1, 0, 0);
+      spawner.ForwardPath = {&Marker("ForwardStart", side.at + right * 3, side.yaw)};
+      spawner.ReversePath = {&Marker("ReverseStart", side.at - right * 3, side.yaw + 180)};
+      spawner.TheCar = {StandIn("TrafficCar", "Car")};
+      spawner.CopCar = {StandIn("PoliceCar", "CopCar")};
+      spawner.TheDriver = spawner.TheCop = [](World& w) -> Object& {
+        Object& driver = w.CreateObject("Driver");
+        driver.AddComponent<NPC>();
+        return driver;
+      };
+      spawner.MaxCars = 8;
+    }
+  }
+  static Prefab StandIn(const char* name, const char* tag) {
+    return [name, tag](World& w) -> Object& {
+      Object& car = w.CreateObject(name);
+      car.tag = tag;
+      car.AddComponent<VehicleManagerOld>();
+      return car;
+    };
+  }
+  // Where the round puts the player `t` seconds in, at 20 m/s clockwise from (−250, 1, −250).
+  static Vec3 OnTheRound(float t) {
+    const Vec3 corners[] = {{-250, 1, -250}, {-250, 1, 250}, {250, 1, 250}, {250, 1, -250}};
+    const float side = 500, speed = 20;
+    const float along = std::fmod(t * speed, 4 * side);
+    const int leg = static_cast<int>(along / side);
+    const Vec3 from = corners[leg], to = corners[(leg + 1) % 4];
+    return from + (to - from) * ((along - side * static_cast<float>(leg)) / side);
+  }
+  static constexpr float kFrame = 0.1f;
+};
+
+TEST_F(TrafficFlow, TrafficKeepsComingForTenMinutesOfDrivingRound) {
+  std::vector<Ref<Object>> seen, driversBefore;
+  std::vector<int> newPerMinute(10, 0);
+  int mostCars = 0, mostPolice = 0, mostDrivers = 0;
+  for (int frame = 0; frame < static_cast<int>(600 / kFrame); ++frame) {
+    const float t = static_cast<float>(frame) * kFrame;
+    PutPlayer(OnTheRound(t));
+    game->Frames(1, kFrame);
+    int cars = 0, police = 0;
+    std::vector<Ref<Object>> drivers;
+    for (Object* o : world().Objects()) {
+      if (o->name == "Driver") {
+        // Every driver sits in its car from the frame after it came.
+        const auto same = [o](const Ref<Object>& r) { return r.Get() == o; };
+        if (std::any_of(driversBefore.begin(), driversBefore.end(), same)) {
+          EXPECT_TRUE(o->GetComponent<NPC>()->InVehicle) << "at " << t << " s";
+        }
+        drivers.emplace_back(o);
+        continue;
+      }
+      const bool traffic = o->name == "TrafficCar";
+      if (!traffic && o->name != "PoliceCar") continue;
+      (traffic ? cars : police) += 1;
+      const auto same = [o](const Ref<Object>& r) { return r.Get() == o; };
+      if (std::none_of(seen.begin(), seen.end(), same)) {
+        seen.emplace_back(o);
+        ++newPerMinute[static_cast<std::size_t>(t / 60)];
+      }
+    }
+    std::erase_if(seen, [](const Ref<Object>& r) { return !r; });
+    mostCars = std::max(mostCars, cars);
+    mostPolice = std::max(mostPolice, police);
+    mostDrivers = std::max(mostDrivers, static_cast<int>(drivers.size()));
+    driversBefore = std::move(drivers);
+    if (HasFailure()) return;
+  }
+  for (std::size_t minute = 0; minute < newPerMinute.size(); ++minute)
+    EXPECT_GE(newPerMinute[minute], 4) << "minute " << minute;
+  EXPECT_EQ(mostCars, 8);
+  EXPECT_LE(mostPolice, 2);
+  EXPECT_LE(mostDrivers, 10) << "drivers go with their cars";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -38,6 +39,7 @@ struct HudWorld : GameWorld {
           w.CreateObject("Trailer");
           w.CreateObject("OtherTrailer");
           w.CreateObject("Cart");  // a kind the HUD does not know
+          w.CreateObject("Bike").AddComponent<BikeController>();
           Object& sunk = w.CreateObject("SunkCar");
           sunk.AddComponent<VehicleManagerOld>();
           sunk.AddComponent<SafePositions>();
@@ -86,9 +88,11 @@ TEST(HudTest, VehicleKindsChooseTheirControls) {
     const char* vehicle;
     bool flight, reverse;
     bool carGasPos;
+    bool wheelie = false;
   };
   for (const Case c : {Case{"Plane", true, true, true}, Case{"Chopper", true, false, true},
-                       Case{"Car", false, false, true}, Case{"Cart", false, false, false}}) {
+                       Case{"Car", false, false, true}, Case{"Cart", false, false, false},
+                       Case{"Bike", false, false, true, true}}) {
     HudWorld game;
     GameManager& m = game.Manager();
     game.Ride(c.vehicle);
@@ -97,7 +101,13 @@ TEST(HudTest, VehicleKindsChooseTheirControls) {
     EXPECT_EQ(HudWorld::Shown(m.CarDirections), !c.flight) << c.vehicle;
     EXPECT_EQ(HudWorld::Shown(m.GasHolder), !c.flight) << c.vehicle;
     EXPECT_EQ(HudWorld::Shown(m.ReverseUI), c.reverse) << c.vehicle;
-    EXPECT_FALSE(HudWorld::Shown(m.WheeliePart)) << c.vehicle;
+    EXPECT_EQ(HudWorld::Shown(m.WheeliePart), c.wheelie) << c.vehicle;
+    if (c.wheelie) {
+      EXPECT_FALSE(HudWorld::Shown(m.WheelieShow));
+      m.WheelieToggle();
+      game.Frames(1);
+      EXPECT_TRUE(HudWorld::Shown(m.WheelieShow)) << "its indicator follows the toggle";
+    }
     EXPECT_TRUE(HudWorld::Shown(m.VehicleTouchControl)) << c.vehicle;
     EXPECT_FALSE(HudWorld::Shown(m.MoveAnalogControl)) << c.vehicle;
     EXPECT_TRUE(HudWorld::Shown(m.HandbrakePart)) << c.vehicle;

@@ -58,8 +58,11 @@ TEST(MusicManagerTest, CountdownCuesFollowTheChallengeCounter) {
     game.Frames(1);
     GameManager& m = game.Manager();
     m.InChallenge = true;
-    m.DisplayCounterTime = c.counter;
-    game.Frames(1);
+    // The manager's countdown takes the frame off before the cue is chosen; a frame of
+    // 1/64 s adds and takes away exactly.
+    constexpr float kFrame = 1.0f / 64;
+    m.DisplayCounterTime = c.counter + kFrame;
+    game.Frames(1, kFrame);
     AudioSystem& audio = game.world.GetService<AudioSystem>();
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(audio.CountStarts("countdown" + std::to_string(i)), i == c.cue ? 1 : 0)

@@ -18,7 +18,8 @@ using namespace roam::platform;
 
 // Land (the fixture's ground, top at 0, 400 m square) and off its east shore a seabed at
 // `seabedTop`, which a sunk vehicle rests on; a CustomCar "Car" the player may drive, a parked
-// car-physics car "Parked", a helicopter "Heli", and a repair shop's safe point "ShopPoint".
+// car-physics car "Parked", a helicopter "Heli", a motorbike "Bike", and a repair shop's safe point
+// "ShopPoint".
 class Recovery : public testing::VehicleWorld {
  protected:
   void Start(float seabedTop) {
@@ -29,6 +30,7 @@ class Recovery : public testing::VehicleWorld {
       BuildCustomCar(w, "Car", {20, 0.6f, 20});
       BuildPhysicsCar(w, "Parked", {-20, 0.6f, 20});
       BuildHelicopter(w, "Heli", {0, 0.1f, 60});
+      BuildMotorbike(w, "Bike", {-20, 0.4f, 60});
       BuildTrailer(w, "Trailer", {20, 1, 13});
       Object& shop = w.CreateObject("ShopPoint");
       shop.transform.SetPosition({50, 3, -50});
@@ -156,6 +158,25 @@ TEST_F(Recovery, AnEmptyCarInTheSeaGoesBackAtItsNextCheckButADrivenOneInShallows
   // Above -2 m the countdown never puts a driven vehicle back, however long it sits.
   Run(SafePositions().WaitTime + 3);
   EXPECT_LT(Height("Car"), 0);
+}
+
+TEST_F(Recovery, AMotorbikeOnItsSideInShallowsStaysButOneSunkDeeperGoesBackAfterItsWait) {
+  for (const float seabed : {-1.2f, -5.0f}) {
+    Start(seabed);
+    SafePositions& safe = SafeOf("Bike");
+    const Vec3 parked = safe.LastGoodPos;
+    ASSERT_NEAR((Find("Bike").transform.Position() - parked).Magnitude(), 0, 0.05f)
+        << "recorded standing on both wheels";
+    Find("Bike").transform.SetPositionAndRotation({330, seabed + 0.25f, 60}, Quat::Euler(0, 0, 90));
+    BodyOf("Bike").SetVelocity({});
+    const float back = UntilPutBack("Bike", safe.WaitTime + 3);
+    if (seabed > -2) {
+      EXPECT_LT(back, 0) << "at " << Height("Bike") << " m it is left lying there";
+    } else {
+      EXPECT_GT(back, safe.WaitTime - 2);
+      EXPECT_NEAR((Find("Bike").transform.Position() - parked).Magnitude(), 0, 0.01f);
+    }
+  }
 }
 
 TEST_F(Recovery, AnAircraftRecordsOnlyAboveOneMetreAndGoesBackDriverlessAfterItsWait) {

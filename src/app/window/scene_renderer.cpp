@@ -151,7 +151,7 @@ void SceneRenderer::CollectColliders(World& world, float alpha) {
           alpha);
     } else if (auto* capsule = dynamic_cast<CapsuleCollider*>(collider)) {
       Vec3 radii = Vec3::One() * capsule->radius;
-      const float half = std::max(capsule->radius, capsule->height * 0.5f);
+      const float half = std::max(capsule->radius.Get(), capsule->height * 0.5f);
       (capsule->direction == 0 ? radii.x : capsule->direction == 1 ? radii.y : radii.z) = half;
       Add(sphere_, object, pose * Offset(capsule->center, radii), shade, alpha);
     } else if (dynamic_cast<PlaneCollider*>(collider)) {

@@ -9,12 +9,12 @@ namespace roam::platform {
 
 void BoxCollider::Reflect(Reflector& reflector) {
   Collider::Reflect(reflector);
-  reflector.Field("size", size);
+  size.Reflect(reflector, "size");
 }
 
 void BoxCollider::DescribeShape(detail::ShapeDesc& desc) const {
   desc.kind = detail::ShapeDesc::Kind::Box;
-  desc.halfExtents = Vec3(std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)) * 0.5f;
+  desc.halfExtents = Vec3(std::fabs(size->x), std::fabs(size->y), std::fabs(size->z)) * 0.5f;
 }
 
 }  // namespace roam::platform

@@ -8,7 +8,7 @@ namespace roam::platform {
 class BoxCollider : public Collider {
   ROAM_COMPONENT(BoxCollider)
  public:
-  Vec3 size{1, 1, 1};
+  ColliderSetting<Vec3> size{this, Vec3(1, 1, 1)};
 
   void Reflect(Reflector& reflector) override;
   void DescribeShape(detail::ShapeDesc& desc) const override;

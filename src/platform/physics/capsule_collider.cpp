@@ -10,16 +10,16 @@ namespace roam::platform {
 
 void CapsuleCollider::Reflect(Reflector& reflector) {
   Collider::Reflect(reflector);
-  reflector.Field("radius", radius);
-  reflector.Field("height", height);
-  reflector.Field("direction", direction);
+  radius.Reflect(reflector, "radius");
+  height.Reflect(reflector, "height");
+  direction.Reflect(reflector, "direction");
 }
 
 void CapsuleCollider::DescribeShape(detail::ShapeDesc& desc) const {
   desc.kind = detail::ShapeDesc::Kind::Capsule;
   desc.radius = std::fabs(radius);
   desc.height = std::max(std::fabs(height), 2 * desc.radius);
-  desc.direction = std::clamp(direction, 0, 2);
+  desc.direction = std::clamp(direction.Get(), 0, 2);
 }
 
 }  // namespace roam::platform

@@ -9,9 +9,9 @@ namespace roam::platform {
 class CapsuleCollider : public Collider {
   ROAM_COMPONENT(CapsuleCollider)
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;
+  ColliderSetting<float> radius{this, 0.5f};
+  ColliderSetting<float> height{this, 2.0f};
+  ColliderSetting<int> direction{this, 1};
 
   void Reflect(Reflector& reflector) override;
   void DescribeShape(detail::ShapeDesc& desc) const override;

@@ -30,9 +30,17 @@ bool Collider::GetBounds(Vec3& min, Vec3& max) const {
   return true;
 }
 
+void NoteColliderChanged(Collider& collider) {
+  collider.SettingsChanged();
+}
+
+void Collider::SettingsChanged() {
+  if (record_) detail::PhysicsScene::Changed(*record_);
+}
+
 void Collider::Reflect(Reflector& reflector) {
-  reflector.Field("isTrigger", isTrigger);
-  reflector.Field("center", center);
+  isTrigger.Reflect(reflector, "isTrigger");
+  center.Reflect(reflector, "center");
   reflector.Field("materialName", material.name);
   reflector.Field("friction", material.friction);
   reflector.Field("bounciness", material.bounciness);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/math/vec3.h"
+#include "platform/physics/collider_setting.h"
 #include "platform/physics/physics_material.h"
 #include "platform/scene/component.h"
 
@@ -29,15 +30,17 @@ struct ShapeDesc;
 // once per moved collider.
 // Disabling a collider, or removing its object, ends its contacts with End/Leave callbacks.
 //
-// Sizes are in the object's local space and scale with it. Every public field may change
-// at any time and takes effect at the next physics step.
+// Sizes are in the object's local space and scale with it. Every setting and field may
+// change at any time and takes effect at the next physics step; settings tell the physics
+// when they change, so a collider nobody touches costs nothing per step.
 class Collider : public Component {
  public:
   ~Collider() override;
 
-  bool isTrigger = false;
-  Vec3 center;  // offset of the shape from the object's origin, local space
-  PhysicsMaterial material;
+  ColliderSetting<bool> isTrigger{this, false};
+  ColliderSetting<Vec3> center{this, Vec3()};  // offset of the shape from the object's
+                                               // origin, local space
+  PhysicsMaterial material;                    // read where bodies touch, so it needs no telling
 
   // The RigidBody on this object or the nearest parent (null when static).
   RigidBody* attachedRigidBody() const;
@@ -57,8 +60,13 @@ class Collider : public Component {
  protected:
   Collider() = default;
 
+ protected:
+  // A setting kept outside a ColliderSetting changed (a mesh, a grid of heights).
+  void SettingsChanged();
+
  private:
   friend class detail::PhysicsScene;
+  friend void NoteColliderChanged(Collider& collider);
   detail::ColliderRecord* record_ = nullptr;
 };
 

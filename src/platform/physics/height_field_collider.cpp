@@ -17,13 +17,14 @@ bool HeightFieldCollider::SetHeights(int countX, int countZ, std::vector<float> 
   countZ_ = countZ;
   heights_ = std::move(heights);
   ++version_;
+  SettingsChanged();
   return true;
 }
 
 float HeightFieldCollider::HeightAtLocal(float x, float z) const {
   if (countX_ < 2 || countZ_ < 2 || !(cellSize > 0)) return 0;
-  const float gx = std::clamp((x - center.x) / cellSize, 0.0f, static_cast<float>(countX_ - 1));
-  const float gz = std::clamp((z - center.z) / cellSize, 0.0f, static_cast<float>(countZ_ - 1));
+  const float gx = std::clamp((x - center->x) / cellSize, 0.0f, static_cast<float>(countX_ - 1));
+  const float gz = std::clamp((z - center->z) / cellSize, 0.0f, static_cast<float>(countZ_ - 1));
   const int i = std::min(static_cast<int>(gx), countX_ - 2);
   const int j = std::min(static_cast<int>(gz), countZ_ - 2);
   const float u = gx - static_cast<float>(i);
@@ -38,12 +39,12 @@ float HeightFieldCollider::HeightAtLocal(float x, float z) const {
     height = h(i + 1, j + 1) + (1 - u) * (h(i, j + 1) - h(i + 1, j + 1)) +
              (1 - v) * (h(i + 1, j) - h(i + 1, j + 1));
   }
-  return height + center.y;
+  return height + center->y;
 }
 
 void HeightFieldCollider::Reflect(Reflector& reflector) {
   Collider::Reflect(reflector);
-  reflector.Field("cellSize", cellSize);
+  cellSize.Reflect(reflector, "cellSize");
 }
 
 void HeightFieldCollider::DescribeShape(detail::ShapeDesc& desc) const {

@@ -14,7 +14,7 @@ namespace roam::platform {
 class HeightFieldCollider : public Collider {
   ROAM_COMPONENT(HeightFieldCollider)
  public:
-  float cellSize = 1.0f;
+  ColliderSetting<float> cellSize{this, 1.0f};
 
   // Needs at least 2 × 2 samples and countX × countZ heights; returns false otherwise.
   bool SetHeights(int countX, int countZ, std::vector<float> heights);

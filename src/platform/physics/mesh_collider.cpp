@@ -9,11 +9,12 @@ void MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<int> indices)
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   ++version_;
+  SettingsChanged();
 }
 
 void MeshCollider::Reflect(Reflector& reflector) {
   Collider::Reflect(reflector);
-  reflector.Field("convex", convex);
+  convex.Reflect(reflector, "convex");
 }
 
 void MeshCollider::DescribeShape(detail::ShapeDesc& desc) const {

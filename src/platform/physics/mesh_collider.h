@@ -14,7 +14,7 @@ namespace roam::platform {
 class MeshCollider : public Collider {
   ROAM_COMPONENT(MeshCollider)
  public:
-  bool convex = false;
+  ColliderSetting<bool> convex{this, false};
 
   void SetMesh(std::vector<Vec3> vertices, std::vector<int> indices);
   const std::vector<Vec3>& Vertices() const { return vertices_; }

@@ -21,7 +21,11 @@ void PhysicsScene::ReleaseCollider(ColliderRecord& record) {
     if (record.inWorld) {
       btVector3 min, max;
       record.object->getCollisionShape()->getAabb(record.object->getWorldTransform(), min, max);
-      dynamics_->removeCollisionObject(record.object.get());
+      if (record.broadphaseOnly) {
+        RemoveFromBroadphase(*record.object);
+      } else {
+        dynamics_->removeCollisionObject(record.object.get());
+      }
       if (!record.trigger) WakeInBox(min, max);
     }
     record.object.reset();
@@ -200,6 +204,23 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
   if (body) body->triggers.push_back(&record);
 }
 
+void PhysicsScene::AddToBroadphase(btCollisionObject& object) {
+  // What btCollisionWorld::addCollisionObject does, less the list.
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  object.setBroadphaseHandle(broadphase_->createProxy(
+      min, max, object.getCollisionShape()->getShapeType(), &object,
+      btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter, dispatcher_.get()));
+}
+
+void PhysicsScene::RemoveFromBroadphase(btCollisionObject& object) {
+  btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+  if (!proxy) return;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  broadphase_->destroyProxy(proxy, dispatcher_.get());
+  object.setBroadphaseHandle(nullptr);
+}
+
 void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   if (!record.object || record.body) return;
   const Transform& t = record.collider->object().transform;
@@ -223,8 +244,16 @@ void PhysicsScene::PlaceOwnObject(ColliderRecord& record, bool force) {
   record.lastRotation = rotation;
   record.placed = true;
   if (!record.inWorld) {
-    dynamics_->addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter,
-                                  btBroadphaseProxy::AllFilter);
+    // A solid one only in the broad phase, where bodies and rays find it: Bullet's step
+    // goes through its list of objects several times a substep, and one that never moves
+    // needs none of it.
+    record.broadphaseOnly = !record.trigger;
+    if (record.broadphaseOnly) {
+      AddToBroadphase(*record.object);
+    } else {
+      dynamics_->addCollisionObject(record.object.get(), btBroadphaseProxy::DefaultFilter,
+                                    btBroadphaseProxy::AllFilter);
+    }
     // Asleep, as Bullet puts its own static bodies: the step then leaves its bounds alone
     // (it is placed here when it moves) instead of recomputing them every step.
     record.object->setActivationState(ISLAND_SLEEPING);
@@ -254,6 +283,33 @@ RigidBody* PhysicsScene::LinkedBody(ColliderRecord& record, const ShapeDesc& des
   return desc.alwaysStatic ? nullptr : record.attached;
 }
 
+void PhysicsScene::SyncChangedColliders() {
+  syncing_.swap(changed_);
+  // In creation order, as they joined: the simulation then builds the same world whatever
+  // order the changes came in.
+  std::sort(syncing_.begin(), syncing_.end(),
+            [](const ColliderRecord* a, const ColliderRecord* b) { return a->slot < b->slot; });
+  for (ColliderRecord* record : syncing_) {
+    record->changed = false;
+    SyncCollider(*record);
+  }
+  syncing_.clear();
+}
+
+void PhysicsScene::MarkCollidersUnder(const RigidBody& body) {
+  std::vector<const Object*> pending{&body.object()};
+  while (!pending.empty()) {
+    const Object* object = pending.back();
+    pending.pop_back();
+    for (Component* component : object->Components()) {
+      if (auto* collider = dynamic_cast<Collider*>(component); collider && collider->record_) {
+        Changed(*collider->record_);
+      }
+    }
+    for (const Object* child : object->transform.Children()) pending.push_back(child);
+  }
+}
+
 void PhysicsScene::SyncCollider(ColliderRecord& record) {
   Collider& collider = *record.collider;
   ShapeDesc desc;
@@ -275,8 +331,6 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     record.trigger = trigger;
     BuildCollider(record, body);
   }
-  record.friction = collider.material.friction;
-  record.bounciness = collider.material.bounciness;
   const int layer = collider.object().Layer();
   if (layer != record.layer) {
     record.layer = layer;
@@ -290,7 +344,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
       if (!record.trigger && !record.wheel) record.body->childMoved = true;
     }
   }
-  PlaceOwnObject(record, false);
+  // A new centre moves the shape though the object stayed.
+  PlaceOwnObject(record, record.center != collider.center);
   record.poseVersion = t.Version();
   record.center = collider.center;
 }

@@ -23,8 +23,10 @@ bool ContactAdded(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0,
   const ColliderRecord* a = PhysicsScene::ColliderAt(wrap0->getCollisionObject(), index0);
   const ColliderRecord* b = PhysicsScene::ColliderAt(wrap1->getCollisionObject(), index1);
   if (!a || !b) return true;
-  point.m_combinedFriction = 0.5f * (a->friction + b->friction);
-  point.m_combinedRestitution = std::max(a->bounciness, b->bounciness);
+  const PhysicsMaterial& ma = a->collider->material;
+  const PhysicsMaterial& mb = b->collider->material;
+  point.m_combinedFriction = 0.5f * (ma.friction + mb.friction);
+  point.m_combinedRestitution = std::max(ma.bounciness, mb.bounciness);
   return true;
 }
 
@@ -162,6 +164,7 @@ PhysicsScene::~PhysicsScene() {
   for (auto& collider : colliders_) {
     if (collider) {
       ReleaseCollider(*collider);
+      collider->collider->object().transform.RemoveWatcher(*collider);
       collider->collider->record_ = nullptr;
     }
   }
@@ -246,13 +249,26 @@ void PhysicsScene::Add(Collider& collider) {
   if (collider.record_) return;
   if (resetDue_) ResetAfterUnload();
   auto record = std::make_unique<ColliderRecord>();
+  record->scene = this;
   record->collider = &collider;
   record->wheel = dynamic_cast<WheelCollider*>(&collider);
   record->id = nextId_++;
   collider.record_ = record.get();
   record->slot = colliders_.size();
+  collider.object().transform.AddWatcher(*record);
+  Changed(*record);
   colliders_.push_back(std::move(record));
   structureDirty_ = true;
+}
+
+void PhysicsScene::Changed(ColliderRecord& record) {
+  if (record.changed) return;
+  record.changed = true;
+  record.scene->changed_.push_back(&record);
+}
+
+void ColliderRecord::TransformChanged() {
+  PhysicsScene::Changed(*this);
 }
 
 void PhysicsScene::Remove(Collider& collider) {
@@ -260,6 +276,8 @@ void PhysicsScene::Remove(Collider& collider) {
   if (!record) return;
   EndPairsOf(*record);
   ReleaseCollider(*record);
+  collider.object().transform.RemoveWatcher(*record);
+  if (record->changed) std::erase(changed_, record);
   collider.record_ = nullptr;
   colliders_[record->slot].reset();
   needsCompaction_ = true;
@@ -275,6 +293,7 @@ void PhysicsScene::Add(RigidBody& body) {
   body.record_ = record.get();
   record->slot = bodies_.size();
   bodies_.push_back(std::move(record));
+  MarkCollidersUnder(body);
   structureDirty_ = true;
 }
 
@@ -289,7 +308,10 @@ void PhysicsScene::Remove(RigidBody& body) {
   std::vector<ColliderRecord*> attached = record->solids;
   attached.insert(attached.end(), record->triggers.begin(), record->triggers.end());
   attached.insert(attached.end(), record->wheels.begin(), record->wheels.end());
-  for (ColliderRecord* collider : attached) ReleaseCollider(*collider);
+  for (ColliderRecord* collider : attached) {
+    ReleaseCollider(*collider);
+    Changed(*collider);
+  }
   if (record->body && record->inWorld) {
     btVector3 min, max;
     record->body->getAabb(min, max);

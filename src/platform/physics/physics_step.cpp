@@ -28,9 +28,7 @@ void PhysicsScene::Sync() {
   for (auto& body : bodies_) {
     if (body && !body->body) CreateBody(*body);
   }
-  for (std::size_t i = 0; i < colliders_.size(); ++i) {
-    if (colliders_[i]) SyncCollider(*colliders_[i]);
-  }
+  SyncChangedColliders();
   for (std::size_t i = 0; i < bodies_.size(); ++i) {
     if (bodies_[i]) SyncBody(*bodies_[i]);
   }

@@ -9,7 +9,7 @@ namespace roam::platform {
 
 void SphereCollider::Reflect(Reflector& reflector) {
   Collider::Reflect(reflector);
-  reflector.Field("radius", radius);
+  radius.Reflect(reflector, "radius");
 }
 
 void SphereCollider::DescribeShape(detail::ShapeDesc& desc) const {

@@ -8,7 +8,7 @@ namespace roam::platform {
 class SphereCollider : public Collider {
   ROAM_COMPONENT(SphereCollider)
  public:
-  float radius = 0.5f;
+  ColliderSetting<float> radius{this, 0.5f};
 
   void Reflect(Reflector& reflector) override;
   void DescribeShape(detail::ShapeDesc& desc) const override;

@@ -25,6 +25,14 @@ struct PointerPress {
   Vec3 point;                      // where the ray met the collider, in world space
 };
 
+// The per-frame hooks a component type overrides, read from the type as it is added, so
+// the world calls no empty hook (10,000 components that do nothing cost nothing a frame).
+struct ComponentHooks {
+  enum : unsigned { kFrame = 1, kPhysicsStep = 2, kLateFrame = 4, kGui = 8, kAll = 15 };
+  template <class T>
+  static constexpr unsigned Of();
+};
+
 // A behaviour on an object. Every hook is optional; the world calls them in the frame
 // order (see World::Frame) for components that are live: enabled, on an object that is
 // active in the hierarchy, and not removed.
@@ -96,10 +104,12 @@ class Component {
  private:
   friend class Object;
   friend class World;
+  friend struct ComponentHooks;
 
   void StartKeptSequence(Sequence sequence, std::shared_ptr<const void> keepAlive);
 
   Object* object_ = nullptr;
+  unsigned hooks_ = ComponentHooks::kAll;  // set from the type when it is added
   bool enabled_ = true;
   bool live_ = false;
   bool started_ = false;
@@ -111,6 +121,8 @@ class Component {
 
 // Declares a component type under its own name, so scenarios and tools can find it.
 #define ROAM_COMPONENT(Type)                                             \
+  friend struct ::roam::platform::ComponentHooks;                        \
+                                                                         \
  public:                                                                 \
   static constexpr std::string_view kTypeName = #Type;                   \
   std::string_view TypeName() const override {                           \
@@ -119,6 +131,26 @@ class Component {
   }                                                                      \
                                                                          \
  private:
+
+namespace roam::platform {
+
+// A hook declared nowhere below Component is the empty one: `&T::OnFrame` then names
+// Component's member. Any class on the way that overrides it makes the pointer its own.
+template <class T>
+constexpr unsigned ComponentHooks::Of() {
+  unsigned hooks = 0;
+  if constexpr (!std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>) hooks |= kFrame;
+  if constexpr (!std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>) {
+    hooks |= kPhysicsStep;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::OnLateFrame), void (Component::*)()>) {
+    hooks |= kLateFrame;
+  }
+  if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) hooks |= kGui;
+  return hooks;
+}
+
+}  // namespace roam::platform
 
 // Components use objects all the time; the two headers come as a pair.
 #include "platform/scene/object.h"

@@ -8,7 +8,10 @@ namespace roam::platform {
 Object::~Object() = default;
 
 void Object::SetLayer(int layer) {
-  layer_ = Clamp(layer, 0, 31);
+  const int clamped = Clamp(layer, 0, 31);
+  if (clamped == layer_) return;
+  layer_ = clamped;
+  transform.TellWatchers();
 }
 
 void Object::SetLayerRecursive(int layer) {
@@ -60,6 +63,7 @@ void Object::AttachComponent(std::unique_ptr<Component> component) {
   Component& attached = *component;
   components_.push_back(component.get());
   world_->components_.push_back(std::move(component));
+  world_->ListHooks(attached);
   // Added to an object already destroyed this frame: it goes with the object.
   if (removed_) {
     attached.removed_ = true;

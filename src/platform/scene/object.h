@@ -81,6 +81,7 @@ template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
   auto component = std::make_unique<T>(std::forward<Args>(args)...);
+  component->hooks_ = ComponentHooks::Of<T>();
   T& result = *component;
   AttachComponent(std::move(component));
   return result;

@@ -50,6 +50,18 @@ class Reflector {
   void Field(std::string_view name, std::string& field);
   template <class T>
   void Field(std::string_view name, Ref<T>& field);
+  // A field whose owner is told after each write through the reflector.
+  template <class T>
+  void Field(std::string_view name, T& field, std::function<void()> changed) {
+    Field(name, field);
+    auto set = std::move(properties_.back().set);
+    properties_.back().set = [set = std::move(set), changed = std::move(changed)](
+                                 const Value& value, std::string& error) {
+      if (!set(value, error)) return false;
+      changed();
+      return true;
+    };
+  }
   // A value behind a getter and setter, for state that needs work on change.
   void Computed(std::string_view name, ValueKind kind, std::function<Value()> get,
                 std::function<bool(const Value&, std::string&)> set);
@@ -61,9 +73,9 @@ class Reflector {
   void ReadOnly(std::string_view name, ValueKind kind, std::function<Value()> get);
   // A field scenarios read but never write, in one line: `r.ReadOnly("Speed", speed)`.
   template <class T>
-    requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
-             std::is_same_v<T, Vec3> || std::is_same_v<T, std::string>)
-  void ReadOnly(std::string_view name, const T& field) {
+  requires(std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
+           std::is_same_v<T, Vec3> ||
+           std::is_same_v<T, std::string>) void ReadOnly(std::string_view name, const T& field) {
     ReadOnly(name, KindOf<T>(), [&field]() -> Value { return field; });
   }
   void Call(std::string_view name, std::function<void()> operation);

@@ -18,7 +18,20 @@ void Transform::Changed(bool newParent) {
   ++version_;
   if (newParent) ++hierarchyVersion_;
   worldValid_ = false;
+  TellWatchers();
   for (Object* child : children_) child->transform.Changed(newParent);
+}
+
+void Transform::TellWatchers() const {
+  for (TransformWatcher* watcher : watchers_) watcher->TransformChanged();
+}
+
+void Transform::AddWatcher(TransformWatcher& watcher) {
+  watchers_.push_back(&watcher);
+}
+
+void Transform::RemoveWatcher(TransformWatcher& watcher) {
+  std::erase(watchers_, &watcher);
 }
 
 const Transform::WorldPose& Transform::Composed() const {

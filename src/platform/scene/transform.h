@@ -25,6 +25,17 @@ class TransformPlacement {
   ~TransformPlacement() = default;
 };
 
+// Something kept from an object's pose (the physics' copy of a collider's place), told
+// when the pose, parent or layer of the object may have changed, so nothing needs asking
+// every frame whether it did.
+class TransformWatcher {
+ public:
+  virtual void TransformChanged() = 0;
+
+ protected:
+  ~TransformWatcher() = default;
+};
+
 // An object's pose: local position, rotation and scale relative to its parent, and the
 // world pose composed from the chain of parents. An object with a placement (a screen
 // widget) takes its position from it: its position is where the placement puts it, and
@@ -85,12 +96,18 @@ class Transform {
   std::uint64_t Version() const { return version_; }
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
+  // Watchers of this object (a watcher is told about its own object only; one below a
+  // moved parent is told too). A watcher must stop watching before it goes.
+  void AddWatcher(TransformWatcher& watcher);
+  void RemoveWatcher(TransformWatcher& watcher);
+
   // The component that places this object (one at a time; null for none).
   void SetPlacement(TransformPlacement* placement) { placement_ = placement; }
   const TransformPlacement* Placement() const { return placement_; }
 
  private:
-  friend class World;  // detaches removed objects without re-homing them
+  friend class World;   // detaches removed objects without re-homing them
+  friend class Object;  // tells the watchers of a new layer
 
   struct WorldPose {
     Vec3 position;
@@ -102,11 +119,13 @@ class Transform {
   const WorldPose& Composed() const;
   // Marks this transform and everything below it as moved.
   void Changed(bool newParent);
+  void TellWatchers() const;
 
   Object* owner_;
   TransformPlacement* placement_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
+  std::vector<TransformWatcher*> watchers_;
   Vec3 localPosition_;
   Quat localRotation_;
   Vec3 localScale_ = Vec3::One();

@@ -1,6 +1,7 @@
 #include "platform/scene/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace roam::platform {
@@ -53,10 +54,10 @@ void World::Frame(float dt, const std::function<void()>& draw) {
   ForEachService([&](Service& service) { service.AfterInput(); });
   StartPending();
   RunPhysicsSteps();
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(ComponentHooks::kFrame, [](Component& c) { c.OnFrame(); });
   ResumeSequences();
   ForEachService([&](Service& service) { service.AnimationUpdate(clock_.deltaTime); });
-  ForEachLive([](Component& c) { c.OnLateFrame(); });
+  ForEachLive(ComponentHooks::kLateFrame, [](Component& c) { c.OnLateFrame(); });
   if (draw) draw();
   inFrame_ = false;
   ProcessRemovals();
@@ -76,26 +77,43 @@ void World::ForEachService(Hook hook) {
   for (std::size_t i = 0; i < services_.size(); ++i) hook(*services_[i].second);
 }
 
+namespace {
+
+std::size_t HookIndex(unsigned kind) {
+  return static_cast<std::size_t>(std::countr_zero(kind));
+}
+
+}  // namespace
+
 template <class Hook>
-void World::ForEachLive(Hook hook) {
+void World::ForEachLive(unsigned kind, Hook hook) {
   // Components added during the pass have not started, so the snapshot of the count
-  // leaves out nothing that should run.
-  const std::size_t count = components_.size();
+  // leaves out nothing that should run; by index, as the list may grow meanwhile.
+  const std::vector<Component*>& list = hooked_[HookIndex(kind)];
+  const std::size_t count = list.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
+    Component& c = *list[i];
     if (c.live_ && c.started_) hook(c);
   }
 }
 
+void World::ListHooks(Component& component) {
+  for (unsigned kind = 1; kind < ComponentHooks::kAll; kind <<= 1) {
+    if (component.hooks_ & kind) hooked_[HookIndex(kind)].push_back(&component);
+  }
+  unstarted_.push_back(&component);
+}
+
 void World::StartPending() {
-  const std::size_t count = components_.size();
+  const std::size_t count = unstarted_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component& c = *components_[i];
+    Component& c = *unstarted_[i];
     if (c.live_ && !c.started_) {
       c.started_ = true;
       c.OnStart();
     }
   }
+  std::erase_if(unstarted_, [](const Component* c) { return c->started_ || c->removed_; });
 }
 
 void World::RunPhysicsSteps() {
@@ -106,7 +124,7 @@ void World::RunPhysicsSteps() {
          clock_.physicsStepsThisFrame < kMaxPhysicsStepsPerFrame) {
     // The step reads the presses no earlier step has seen, so each is seen exactly once.
     input_.BeginPhysicsStep();
-    ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+    ForEachLive(ComponentHooks::kPhysicsStep, [](Component& c) { c.OnPhysicsStep(); });
     ForEachService([&](Service& service) { service.PhysicsStep(clock_.fixedDeltaTime); });
     input_.EndPhysicsStep();
     physicsAccumulator_ -= step;
@@ -239,6 +257,9 @@ void World::DestroyObject(Object& object) {
 void World::CompactComponents() {
   // Components go first, while the objects they point at still exist.
   std::vector<std::unique_ptr<Component>> deadComponents;
+  const auto removed = [](const Component* c) { return c->removed_; };
+  for (auto& list : hooked_) std::erase_if(list, removed);
+  std::erase_if(unstarted_, removed);
   auto liveEnd = std::stable_partition(components_.begin(), components_.end(),
                                        [](const auto& c) { return !c->removed_; });
   deadComponents.assign(std::make_move_iterator(liveEnd),
@@ -475,7 +496,7 @@ void World::BuildScene(int buildIndex, bool keepOld) {
 }
 
 void World::RunGui() {
-  ForEachLive([](Component& c) { c.OnGui(); });
+  ForEachLive(ComponentHooks::kGui, [](Component& c) { c.OnGui(); });
 }
 
 }  // namespace roam::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,6 +166,8 @@ class World {
   };
 
   void RegisterComponent(Component& component);
+  // Puts a new component on the lists of the hooks it has (and of those to start).
+  void ListHooks(Component& component);
   void UpdateLiveness(Object& object);
   void SetLive(Component& component, bool live);
   void StartPending();
@@ -182,8 +185,10 @@ class World {
   void BuildScene(int buildIndex, bool keepOld = false);
   void AdvanceAsyncLoad();
   float SceneReadiness();
+  // Runs `hook` on the started live components that have the hook `kind`, in creation
+  // order (see ComponentHooks).
   template <class Hook>
-  void ForEachLive(Hook hook);
+  void ForEachLive(unsigned kind, Hook hook);
   template <class Hook>
   void ForEachService(Hook hook);
 
@@ -202,6 +207,10 @@ class World {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Component>> components_;  // creation order
+  // The same, by hook (index: the hook's bit), and those not started yet: the frame goes
+  // through these, never through components that would do nothing.
+  std::array<std::vector<Component*>, 4> hooked_;
+  std::vector<Component*> unstarted_;
   bool componentsRemoved_ = false;
   std::vector<PendingRemoval> removals_;
   std::vector<Component*> componentRemovals_;

@@ -116,6 +116,13 @@ inline constexpr float kBeachWidth = 60;
 inline constexpr Vec3 kDemoBomb{-30, kGroundHeight, -180};
 inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
 
+// The challenges' entry points, on the ring road: the first on the south road west of the
+// main road (its course runs west, up the west road and east along the town street), the
+// second on the east road by the airfield (north up the east road, west along the north
+// road).
+inline constexpr Vec3 kChallenge1{-60, kRoadHeight, kRingSouth};
+inline constexpr Vec3 kChallenge2{kRingEast, kRoadHeight, -215};
+
 // People near the start (within the 50 m from the player beyond which a walker goes):
 // two loops on the grass east of the main road, south of the grapple targets, the inner
 // one walked clockwise and the outer one (listed the same way round) walked in reverse, so

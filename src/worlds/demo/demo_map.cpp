@@ -8,10 +8,15 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/world.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "progression/auto_shop.h"
+#include "progression/challenge.h"
 #include "vehicles/grapple_detect.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
+#include "world/location_pointer.h"
 #include "world/map_cam.h"
 #include "world/map_icon.h"
 
@@ -28,15 +33,23 @@ constexpr float kIconHeight = 60;  // icons float above everything they stand fo
 // the top.
 constexpr float kMinimapSide = 220, kMinimapRight = 130, kMinimapTop = 150;
 
-// A flat, bright square seen from above.
-Object& Icon(World& world, const std::string& name, Object* parent, Vec3 size, Color color) {
-  Object& icon = world.CreateObject(name, parent);
-  icon.SetLayer(kMapIconLayer);
-  icon.transform.SetLocalScale(size);
-  icon.AddComponent<MeshFilter>().SetMesh(MakeBoxMesh(Vec3::One()));
-  MeshRenderer& look = icon.AddComponent<MeshRenderer>();
+// A shape that nothing collides with.
+Object& Look(World& world, const std::string& name, Object* parent, Vec3 size, Vec3 at,
+             Color color) {
+  Object& part = world.CreateObject(name, parent);
+  part.transform.SetLocalPosition(at);
+  part.AddComponent<MeshFilter>().SetMesh(MakeBoxMesh(size));
+  MeshRenderer& look = part.AddComponent<MeshRenderer>();
   look.material.color = color;
   look.castShadows = false;
+  return part;
+}
+
+// A flat, bright square seen from above.
+Object& Icon(World& world, const std::string& name, Object* parent, Vec3 size, Color color) {
+  Object& icon = Look(world, name, parent, Vec3::One(), Vec3(), color);
+  icon.SetLayer(kMapIconLayer);
+  icon.transform.SetLocalScale(size);
   return icon;
 }
 
@@ -64,6 +77,38 @@ void BuildIcons(World& world, Color color) {
     icon.Arrow = &Icon(world, tracked.name + "Icon", &holder, Vec3(6, 0.5f, 6), color);
     icon.Arrow->transform.SetPosition(tracked.transform.Position() + icon.ArrowPos);
   }
+}
+
+// The arrow over the player, the beacon on the waypoint's ground and, high on the beacon
+// where it reads from afar, the distance label.
+void BuildPointer(World& world, Object& player, MapCam& map) {
+  const Color arrowColour(0.3f, 1, 0.4f, 1);
+  Object& arrow = world.CreateObject("WaypointArrow");
+  LocationPointer& pointer = arrow.AddComponent<LocationPointer>();
+  Object& parts = world.CreateObject("ArrowParts", &arrow);
+  Look(world, "Shaft", &parts, Vec3(0.3f, 0.3f, 1.2f), Vec3(0, 0, -0.2f), arrowColour);
+  Look(world, "Head", &parts, Vec3(0.9f, 0.3f, 0.6f), Vec3(0, 0, 0.6f), arrowColour);
+  pointer.TargetPlayer = &player;
+  pointer.VisibleParts = &parts;
+  pointer.Offset = Vec3(0, 2.5f, 0);
+  pointer.PlayerOffset = Vec3(0, -1, 0);  // just over the head of a walker
+  pointer.MapCamera = &map;
+
+  Object& beacon = world.CreateObject("WaypointBeacon", &arrow);
+  Look(world, "Light", &beacon, Vec3(1, 60, 1), Vec3(0, 30, 0), Color(0.3f, 1, 0.4f, 0.5f));
+  pointer.TargetLocation = &beacon;
+  Object& label = world.CreateObject("DistanceShow", &beacon);
+  label.transform.SetLocalPosition(Vec3(0, 64, 0));
+  label.transform.SetLocalScale(Vec3(0.05f, 0.05f, 0.05f));  // 400 units: 20 m wide
+  label.AddComponent<Canvas>().renderMode = CanvasRenderMode::WorldSpace;
+  label.AddComponent<RectTransform>().sizeDelta = Vec2(400, 100);
+  Object& text = world.CreateObject("DistanceText", &label);
+  text.AddComponent<RectTransform>().Stretch();
+  Text& distance = text.AddComponent<Text>();
+  distance.fontSize = 80;
+  distance.alignment = TextAnchor::MiddleCenter;
+  distance.color = Color(0.3f, 1, 0.4f, 1);
+  pointer.DistanceShow = &label;
 }
 
 }  // namespace
@@ -99,6 +144,8 @@ void BuildMap(World& world) {
   BuildIcons<VehicleManagerOld>(world, Color(0.95f, 0.75f, 0.1f, 1));
   BuildIcons<AutoShop>(world, Color(0.2f, 0.5f, 1, 1));
   BuildIcons<Trailer>(world, Color(0.8f, 0.4f, 0.9f, 1));
+  BuildIcons<Challenge>(world, Color(1, 0.55f, 0.1f, 1));
+  BuildPointer(world, *player, map);
 
   // The land, the sea, the roads and the town take the full map's taps.
   for (const char* ground : {"Island", "Beach", "Sea", "Seabed", "Roads", "Town"}) {

@@ -17,6 +17,13 @@ using namespace roam::platform;
 
 namespace {
 
+// The anchor's link is held in place and only turns, so its mass costs the vehicle nothing;
+// a heavy one keeps the rope from stretching under a swinging car (a light one between the
+// world and a 1.5 t car lets the joints give by metres). The vehicle's link rides on the
+// vehicle and adds to its mass, so it stays light.
+constexpr float kAnchorLinkMass = 1000;  // kg
+constexpr float kVehicleLinkMass = 20;   // kg
+
 // A rope link: a small body the rope's joints hold, without gravity, so the rope does not
 // sag and drag the vehicle down.
 Object& RopeLink(World& world, Object& chain, const char* name, float mass) {
@@ -61,10 +68,10 @@ void BuildHook(World& world) {
   // point on the vehicle it is tied to.
   Object& chain = world.CreateObject("GrappleChain", &holder);
   hook.TheChain = &chain;
-  Object& start = RopeLink(world, chain, "GrappleRopeStart", 1000);
+  Object& start = RopeLink(world, chain, "GrappleRopeStart", kAnchorLinkMass);
   hook.RopeStart = &start;
   FreeJoint(start.AddComponent<CharacterJoint>());
-  Object& end = RopeLink(world, chain, "GrappleRopeEnd", 20);
+  Object& end = RopeLink(world, chain, "GrappleRopeEnd", kVehicleLinkMass);
   hook.RopeEnd = &end;
   FreeJoint(end.AddComponent<CharacterJoint>()).connectedBody = start.GetComponent<RigidBody>();
   hook.EndPoint = &FreeJoint(end.AddComponent<CharacterJoint>());

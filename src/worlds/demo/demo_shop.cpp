@@ -65,8 +65,10 @@ void BuildShop(World& world) {
   for (const char* name : {"DemoCar", "DemoShopCar", "DemoRateCar", "DemoCardCar"})
     if (Object* car = world.Find(name)) showroom->TheVehicles.push_back(car);
   if (const TheCam* rig = manager->TheMainCam.Get()) showroom->DefaultCam = rig->Cam;
+  // The showroom camera waits by the first car and glides quickly from car to car.
   if (Object* view = world.Find("ShowroomCamera")) {
     if (auto* camera = view->GetComponent<ShopCamera>()) camera->MoveSpeed = 40;
+    view->transform.SetPosition(kDemoCar);
   }
 
   Object& start = world.CreateObject("StartCarPos");

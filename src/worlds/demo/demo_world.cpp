@@ -4,6 +4,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "worlds/demo/demo_bike.h"
 #include "worlds/demo/demo_buildings.h"
+#include "worlds/demo/demo_challenges.h"
 #include "worlds/demo/demo_characters.h"
 #include "worlds/demo/demo_combat.h"
 #include "worlds/demo/demo_economy.h"
@@ -67,6 +68,7 @@ void BuildDemoWorld(World& world) {
   BuildShop(world);
   BuildMissions(world);
   BuildFlotsam(world);
+  BuildChallenges(world);
   BuildMap(world);
   BuildShopMapTags(world);
   BuildRope(world);

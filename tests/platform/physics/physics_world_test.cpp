@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "physics_fixture.h"
@@ -14,6 +16,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/plane_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/scene/reflection.h"
 
 namespace roam::platform {
 namespace {
@@ -67,6 +70,54 @@ TEST(PhysicsQueryTest, RayMasksSelectLayers) {
   EXPECT_FALSE(f.physics.Raycast(Vec3(), Vec3(1, 0, 0), 9.4f, 9));
   EXPECT_TRUE(f.physics.Linecast(Vec3(), Vec3(9.6f, 0, 0), 9));
   EXPECT_FALSE(f.physics.Linecast(Vec3(), Vec3(9.4f, 0, 0), 9));
+}
+
+// A static collider that has sat unchanged for a while is not looked at again until
+// something tells: every way it can change must reach the simulation at the next step.
+TEST(PhysicsWorldTest, AStaticColliderLeftAloneStillFollowsEveryChange) {
+  struct Case {
+    const char* name;
+    std::function<void(Object& parent, BoxCollider& box)> change;
+    float top;  // where a ray straight down meets it afterwards; NaN for no hit
+  };
+  const float none = std::nanf("");
+  const Case cases[] = {
+      {"size", [](Object&, BoxCollider& box) { box.size = Vec3(1, 4, 1); }, 2},
+      {"centre", [](Object&, BoxCollider& box) { box.center = Vec3(0, 1, 0); }, 1.5f},
+      {"size set by name",
+       [](Object&, BoxCollider& box) {
+         std::string error;
+         ASSERT_TRUE(Describe(box).FindProperty("size")->set(Vec3(1, 4, 1), error)) << error;
+       },
+       2},
+      {"made a trigger", [](Object&, BoxCollider& box) { box.isTrigger = true; }, none},
+      {"moved to a layer the ray leaves out",
+       [](Object&, BoxCollider& box) { box.object().SetLayer(3); }, none},
+      {"its parent moved",
+       [](Object& parent, BoxCollider&) { parent.transform.SetPosition(Vec3(0, 1, 0)); }, 1.5f},
+      {"its parent scaled",
+       [](Object& parent, BoxCollider&) { parent.transform.SetLocalScale(Vec3(1, 3, 1)); }, 1.5f},
+      {"switched off", [](Object&, BoxCollider& box) { box.SetEnabled(false); }, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsFixture f;
+    Object& parent = f.world.CreateObject("Parent");
+    Object& post = f.world.CreateObject("Post", &parent);
+    auto& box = post.AddComponent<BoxCollider>();  // 1 m cube round the origin: top at 0.5
+    f.Run(0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(f.physics.Raycast(Vec3(0, 10, 0), Vec3::Down(), hit, 20, 1));
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+
+    c.change(parent, box);
+    f.Run(0.02f);
+    const bool found = f.physics.Raycast(Vec3(0, 10, 0), Vec3::Down(), hit, 20, 1);
+    EXPECT_EQ(found, !std::isnan(c.top));
+    if (found) {
+      EXPECT_NEAR(hit.point.y, c.top, 1e-3f);
+    }
+  }
 }
 
 TEST(PhysicsQueryTest, TriggersOnlyWhenAskedAndNotFromInside) {

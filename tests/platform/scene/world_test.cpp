@@ -85,6 +85,51 @@ TEST(WorldFrameTest, ComponentsRunInCreationOrderAndNewOnesStartNextFrame) {
                                    "first:late", "second:late", "new:late"));
 }
 
+// A component that only hears of starting: no per-frame hook of its own.
+class OnlyStarts : public Component {
+  ROAM_COMPONENT(OnlyStarts)
+ public:
+  std::vector<std::string>* journal = nullptr;
+  void OnStart() override { journal->push_back("starts:start"); }
+};
+
+// Its frame hook comes from the class it derives from, written by another hand.
+class RecorderKind : public Recorder {
+  ROAM_COMPONENT(RecorderKind)
+ public:
+  using Recorder::Recorder;
+};
+
+// The frame runs only the hooks a component type has, wherever in its classes they are
+// written, and keeps creation order among them.
+TEST(WorldFrameTest, OnlyTheHooksATypeHasAreRunAndInCreationOrder) {
+  static_assert(ComponentHooks::Of<OnlyStarts>() == 0);
+  static_assert(ComponentHooks::Of<StepCounter>() == ComponentHooks::kPhysicsStep);
+  static_assert(ComponentHooks::Of<RecorderKind>() == ComponentHooks::kAll);
+
+  std::vector<std::string> journal;
+  World world;
+  world.CreateObject("a").AddComponent<OnlyStarts>().journal = &journal;
+  world.CreateObject("b").AddComponent<RecorderKind>(journal, "kind");
+  int steps = 0;
+  world.CreateObject("c").AddComponent<StepCounter>().steps = &steps;
+  world.CreateObject("d").AddComponent<Recorder>(journal, "plain");
+  journal.clear();
+  world.Frame(0.02f);
+  EXPECT_THAT(journal,
+              ElementsAre("starts:start", "kind:start", "plain:start", "kind:physics",
+                          "plain:physics", "kind:frame", "plain:frame", "kind:late", "plain:late"));
+  EXPECT_EQ(steps, 1);
+
+  // Taken off the lists with the component; the rest keep their order.
+  world.Remove(*world.Find("b"));
+  world.Frame(0.02f);
+  journal.clear();
+  world.Frame(0.02f);
+  EXPECT_THAT(journal, ElementsAre("plain:physics", "plain:frame", "plain:late"));
+  EXPECT_EQ(steps, 3);
+}
+
 TEST(WorldFrameTest, FixedStepsFollowScaledTimeWithCap) {
   struct Case {
     float frameDt;

@@ -18,6 +18,7 @@
 #include "platform/physics/collision.h"
 #include "platform/physics/detail/shape_desc.h"
 #include "platform/physics/physics_world.h"
+#include "platform/scene/transform.h"
 
 namespace roam::platform {
 class CharacterJoint;
@@ -56,20 +57,26 @@ inline Vec3 Abs(Vec3 v) {
 enum class ObjectKind { Body = 1, Collider = 2 };
 
 struct BodyRecord;
+class PhysicsScene;
 
-struct ColliderRecord {
+// A collider as the simulation has it. It watches its object's transform, and its collider
+// tells it of new settings: either puts it on the scene's list of colliders to look at again
+// at the next step, so one that nothing touches is not looked at.
+struct ColliderRecord final : TransformWatcher {
+  void TransformChanged() override;
+
+  PhysicsScene* scene = nullptr;
   Collider* collider = nullptr;
   WheelCollider* wheel = nullptr;  // set for wheels, which have no shape
   std::uint64_t id = 0;
   std::size_t slot = 0;  // in the scene's list, so removal needs no search
+  bool changed = false;  // on the scene's list of changed colliders
 
   // What is built now.
   bool built = false;
   ShapeDesc desc;
   Vec3 scale{1, 1, 1};
   bool trigger = false;
-  float friction = 0.6f;
-  float bounciness = 0;
   int layer = 0;
   BodyRecord* body = nullptr;  // the body this collider is part of, or follows (triggers)
   int childIndex = -1;         // in the body's compound, for solid colliders on a body
@@ -87,7 +94,8 @@ struct ColliderRecord {
   // Own collision object: static colliders and triggers.
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
-  Vec3 lastPosition;  // world pose of the collider's object when last placed
+  bool broadphaseOnly = false;  // a solid static one: in the broad phase, not Bullet's list
+  Vec3 lastPosition;            // world pose of the collider's object when last placed
   Quat lastRotation;
   bool placed = false;
   bool warnedUnreported = false;
@@ -272,6 +280,8 @@ class PhysicsScene {
   static ColliderRecord* RecordOf(const Collider& collider);
   static BodyRecord* RecordOf(const RigidBody& body);
   static JointRecord* RecordOf(const CharacterJoint& joint);
+  // Puts a collider on the list to look at again at the next step.
+  static void Changed(ColliderRecord& record);
   // From the body's fields and colliders; also refreshes the automatic centre and tensor
   // the RigidBody reports. Applying them is left to the caller.
   MassProperties ComputeMassProperties(BodyRecord& record);
@@ -298,12 +308,18 @@ class PhysicsScene {
   void RefreshProxy(btCollisionObject& object);
 
   // physics_colliders.cpp
+  // Looks again at the colliders that changed since the last step, in creation order.
+  void SyncChangedColliders();
+  // Colliders on the body's object and below, which may belong to it now.
+  void MarkCollidersUnder(const RigidBody& body);
   void SyncCollider(ColliderRecord& record);
   // The collider's body, searched again only when the hierarchy or the bodies changed.
   RigidBody* LinkedBody(ColliderRecord& record, const ShapeDesc& desc);
   void BuildCollider(ColliderRecord& record, BodyRecord* body);
   void ReleaseCollider(ColliderRecord& record);
   void PlaceOwnObject(ColliderRecord& record, bool force);
+  void AddToBroadphase(btCollisionObject& object);
+  void RemoveFromBroadphase(btCollisionObject& object);
 
   // physics_bodies.cpp
   void ApplyMassProperties(BodyRecord& record, const MassProperties& properties);
@@ -374,6 +390,8 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<ColliderRecord*> changed_;  // colliders to look at again, see ColliderRecord
+  std::vector<ColliderRecord*> syncing_;  // the list being looked at (kept for its room)
   bool needsCompaction_ = false;
   bool structureDirty_ = true;
 

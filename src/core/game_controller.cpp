@@ -225,6 +225,8 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
          Vec2(70, 40));
   ui.Tap(vehiclePart, "FixButton", "Fix", "GameManager.FixCar", kTopLeft, Vec2(40, -170),
          Vec2(70, 40));
+  ui.Tap(vehiclePart, "TowButton", "Tow", "GameManager.RepairPickup", kTopLeft, Vec2(40, -215),
+         Vec2(70, 40));
 
   Object& actions = ui.Group(root, "VehicleActionsPart");
   m.VehicleActionsPart = &actions;

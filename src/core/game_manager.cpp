@@ -24,9 +24,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "progression/auto_shop.h"
 #include "progression/challenge.h"
 #include "progression/money.h"
 #include "progression/vehicle_shop.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -356,6 +358,25 @@ void GameManager::BoostVehicle() {
   Play(NitroSound);
 }
 
+void GameManager::RepairPickup() {
+  Object* vehicle = TheP ? TheP->TheVehicle.Get() : nullptr;
+  const SafePositions* safe = vehicle ? vehicle->GetComponent<SafePositions>() : nullptr;
+  if (!safe || !safe->SafePoint) return;
+  const AutoShop* shop = safe->SafePoint->GetComponentInParent<AutoShop>();
+  const Object* pickUp = shop ? shop->PickUpPos.Get() : nullptr;
+  if (!pickUp) return;
+  DisEngageTrailer();
+  RigidBody* body = vehicle->GetComponent<RigidBody>();
+  if (body) body->isKinematic = true;
+  vehicle->transform.SetPosition(pickUp->transform.Position());
+  vehicle->transform.SetEulerAngles(pickUp->transform.EulerAngles());
+  if (!body) return;
+  body->isKinematic = false;
+  // The body would otherwise carry its old speed out of the move.
+  body->SetVelocity({});
+  body->SetAngularVelocity({});
+}
+
 void GameManager::AddFixTime() {
   ShowFixTimestamp = static_cast<float>(world().Time()) + 1;
   ShowTimeFill = 0;
@@ -516,6 +537,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Call("CloseChallengeFinished", [this] { CloseChallengeFinished(); });
   r.Call("FixCar", [this] { FixCar(); });
   r.Call("BoostVehicle", [this] { BoostVehicle(); });
+  r.Call("RepairPickup", [this] { RepairPickup(); });
   r.Call("AddFixTime", [this] { AddFixTime(); });
 }
 

@@ -186,6 +186,9 @@ class GameManager : public platform::Component {
   // for or is cooling down (see game_manager.cpp for the prices).
   void FixCar();
   void BoostVehicle();
+  // The free tow: the player's vehicle, without its trailer, to the pick-up point of the
+  // repair shop that holds its recovery point, at rest.
+  void RepairPickup();
   // Starts the one-second repair flash on the HUD.
   void AddFixTime();
 

@@ -12,6 +12,7 @@
 #include "platform/scene/world.h"
 #include "vehicles/bike_controller.h"
 #include "vehicles/custom_car.h"
+#include "vehicles/grappling_hook.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -49,13 +50,12 @@ void SafePositions::OnStart() {
     TheMan = controller->GetComponent<GameManager>();
   rbdy_ = object().GetComponent<RigidBody>();
   vehicle_ = object().GetComponent<VehicleManagerOld>();
+  if (Object* hook = world().FindWithTag("GrappleHook"))
+    hook_ = hook->GetComponent<GrapplingHook>();
 }
 
-void SafePositions::OnFrame() {
-  const float now = static_cast<float>(world().Time());
-  if (now <= passTimestamp_) return;
-  passTimestamp_ = now + PassInterval;
-  ManualUpdate();
+bool SafePositions::HeldByRope() const {
+  return hook_ && hook_->TheObjectPull.Get() == &object();
 }
 
 void SafePositions::ManualUpdate() {
@@ -87,12 +87,12 @@ void SafePositions::CarPass(float now, float h, bool grounded) {
     } else {
       // A car nobody drives has no countdown to watch: it goes back at once.
       const bool driven = vehicle_ && (vehicle_->TheP || vehicle_->AIDriver);
-      if (!driven) PutBack();
+      if (!driven && !HeldByRope()) PutBack();
       DeepFall(h);
     }
   }
   Release(h);
-  if (h < kSunk && now > timestamp && playerDrives) PutBack();
+  if (h < kSunk && now > timestamp && playerDrives && !HeldByRope()) PutBack();
 }
 
 void SafePositions::EveryPass(float now, float h, bool safe) {

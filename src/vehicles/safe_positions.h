@@ -11,6 +11,7 @@ class RigidBody;
 namespace roam {
 
 class GameManager;
+class GrapplingHook;
 class Trailer;
 class VehicleManagerOld;
 
@@ -21,7 +22,8 @@ class VehicleManagerOld;
 // once and, outside challenges, returns the vehicle to the nearest repair shop's SafePoint.
 // Cars on wheel colliders (CustomCar, the car physics controller), motorbikes, aeroplanes
 // flown by the four-axis control, helicopters and trailers are recovered; other kinds are left
-// alone. A hitched trailer travels with its vehicle and is only put back once unhitched.
+// alone. A hitched trailer travels with its vehicle and is only put back once unhitched; a
+// car the grappling rope is pulling is left to the rope.
 class SafePositions : public platform::Component {
   ROAM_COMPONENT(SafePositions)
  public:
@@ -31,15 +33,11 @@ class SafePositions : public platform::Component {
   float timestamp = 0;                        // game time at which the under-water countdown ends
   platform::Ref<platform::Object> SafePoint;  // the nearest repair shop's safe point
 
-  // One recovery pass. Until the world manager paces these passes, the vehicle runs
-  // one itself every PassInterval seconds.
+  // One recovery pass; the world manager runs one on each of its refreshes.
   void ManualUpdate();
 
   void OnStart() override;
-  void OnFrame() override;
   void Reflect(platform::Reflector& reflector) override;
-
-  static constexpr float PassInterval = 1;
 
  private:
   void CarPass(float now, float h, bool grounded);
@@ -51,10 +49,11 @@ class SafePositions : public platform::Component {
   void DeepFall(float h);
   void PutBack();
   void Release(float h);
+  bool HeldByRope() const;
 
   float CheckTimestamp = 0;  // next game time at which a car records its pose
-  float passTimestamp_ = 0;
   platform::Ref<GameManager> TheMan;
+  platform::Ref<GrapplingHook> hook_;
   platform::Ref<platform::RigidBody> rbdy_;
   platform::Ref<VehicleManagerOld> vehicle_;
 };

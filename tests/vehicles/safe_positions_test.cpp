@@ -7,9 +7,11 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/slider.h"
 #include "vehicle_fixture.h"
+#include "vehicles/grappling_hook.h"
 #include "vehicles/trailer.h"
 #include "vehicles/trailer_prefabs.h"
 #include "vehicles/vehicle_prefabs.h"
+#include "world/optimisation.h"
 
 namespace roam {
 namespace {
@@ -18,8 +20,9 @@ using namespace roam::platform;
 
 // Land (the fixture's ground, top at 0, 400 m square) and off its east shore a seabed at
 // `seabedTop`, which a sunk vehicle rests on; a CustomCar "Car" the player may drive, a parked
-// car-physics car "Parked", a helicopter "Heli", a motorbike "Bike", and a repair shop's safe point
-// "ShopPoint".
+// car-physics car "Parked", a helicopter "Heli", a motorbike "Bike", a repair shop's safe point
+// "ShopPoint" and the grappling rope "Hook". The world manager runs the recovery passes,
+// keeping every vehicle of the fixture in range.
 class Recovery : public testing::VehicleWorld {
  protected:
   void Start(float seabedTop) {
@@ -35,9 +38,18 @@ class Recovery : public testing::VehicleWorld {
       Object& shop = w.CreateObject("ShopPoint");
       shop.transform.SetPosition({50, 3, -50});
       shop.transform.SetEulerAngles({0, 90, 0});
+      Object& hook = w.CreateObject("Hook");
+      hook.tag = "GrappleHook";
+      hook.AddComponent<GrapplingHook>().TargetPos = &w.CreateObject("Anchor");
+      Optimisation& manager = w.FindWithTag("GameController")->AddComponent<Optimisation>();
+      manager.MinDist = 1000;
+      for (const char* vehicle : {"Car", "Parked", "Heli", "Bike"})
+        manager.Vehicles.push_back(w.FindAny(vehicle));
+      manager.TheTrailers.push_back(w.FindAny("Trailer"));
     });
     Run(4.5f);  // settled, and each car's pose recorded on its two-second check
   }
+  static constexpr float kPass = 1;  // s between the manager's refreshes
   SafePositions& SafeOf(const char* name) { return *Find(name).GetComponent<SafePositions>(); }
   RigidBody& BodyOf(const char* name) { return *Find(name).GetComponent<RigidBody>(); }
   float Height(const char* name) { return Find(name).transform.Position().y; }
@@ -91,7 +103,7 @@ TEST_F(Recovery, ASunkPlayersCarGoesBackAfterItsWaitWhileTheHudCountsDown) {
   Sink("Car", -4.4f);
   const double sunk = world().Time();
   const float endsAt = safe.timestamp;
-  ASSERT_GT(endsAt, sunk + safe.WaitTime - SafePositions::PassInterval - 2.1f);
+  ASSERT_GT(endsAt, sunk + safe.WaitTime - kPass - 2.1f);
 
   const Slider& countdown = *Manager().EngineWaterSlider;
   bool counted = false;
@@ -108,13 +120,13 @@ TEST_F(Recovery, ASunkPlayersCarGoesBackAfterItsWaitWhileTheHudCountsDown) {
   }
   EXPECT_TRUE(counted);
   ASSERT_GT(back, endsAt);
-  EXPECT_LE(back, endsAt + SafePositions::PassInterval + 0.05f);
+  EXPECT_LE(back, endsAt + kPass + 0.05f);
   EXPECT_NEAR((Find("Car").transform.Position() - grounded).Magnitude(), 0, 0.01f);
   EXPECT_TRUE(BodyOf("Car").isKinematic);
   Frames(1);
   EXPECT_FALSE(countdown.object().ActiveSelf());
   // Frozen until the next pass finds it above water.
-  Run(SafePositions::PassInterval + 0.05f);
+  Run(kPass + 0.05f);
   EXPECT_FALSE(BodyOf("Car").isKinematic);
 }
 
@@ -158,6 +170,29 @@ TEST_F(Recovery, AnEmptyCarInTheSeaGoesBackAtItsNextCheckButADrivenOneInShallows
   // Above -2 m the countdown never puts a driven vehicle back, however long it sits.
   Run(SafePositions().WaitTime + 3);
   EXPECT_LT(Height("Car"), 0);
+}
+
+TEST_F(Recovery, ACarOnTheRopeIsLeftToItUntilTheRopeLetsGo) {
+  Start(-1.5f);
+  // The player sits in "Car" in the shallows and pulls "Parked", sunk just behind it, in
+  // on the rope; the rope's anchor is on the pulled car.
+  const Vec3 parked = SafeOf("Parked").LastGoodPos;
+  Drive("Car");
+  Sink("Car", -1);
+  Object& pulled = Find("Parked");
+  pulled.transform.SetPosition(Find("Car").transform.Position() + Vec3(0, 0, -8));
+  BodyOf("Parked").SetVelocity({});
+  GrapplingHook& hook = *Find("Hook").GetComponent<GrapplingHook>();
+  hook.TargetPos->SetActive(true);
+  hook.IsObjectPull = true;
+  hook.TheObjectPull = &pulled;
+  Manager().IsGrapple = true;
+  Run(4.5f);
+  ASSERT_EQ(hook.TheObjectPull.Get(), &pulled);
+  EXPECT_LT(Height("Parked"), 0) << "held by the rope";
+  Manager().IsGrapple = false;
+  EXPECT_GT(UntilPutBack("Parked", 3.1f), 0);
+  EXPECT_NEAR((pulled.transform.Position() - parked).Magnitude(), 0, 0.01f);
 }
 
 TEST_F(Recovery, AMotorbikeOnItsSideInShallowsStaysButOneSunkDeeperGoesBackAfterItsWait) {

@@ -123,6 +123,21 @@ inline constexpr Vec3 kDemoCanon{150, kGroundHeight, 150};
 inline constexpr Vec3 kChallenge1{-60, kRoadHeight, kRingSouth};
 inline constexpr Vec3 kChallenge2{kRingEast, kRoadHeight, -215};
 
+// Coin groups, switched by their distance to the player, clear of the challenges' courses:
+// one on the grass south of the south road, seen as a marker from the start, one on the
+// town street east of the first challenge's finish. The positions are the groups' centres,
+// at coin height.
+inline constexpr Vec3 kCoinGroupSouth{-125, kGroundHeight + 1, -258};
+inline constexpr Vec3 kCoinGroupTown{10, kRoadHeight + 1, kTownStreet};
+
+// Groves of trees (their centres; each tree stands on the ground under it): in the far
+// north-west corner, beyond the default "ObjectDistance" from the start, on the hills, at
+// the top of the beach and in the north-east beyond the airfield.
+inline constexpr Vec3 kGroveNorthWest{-280, kGroundHeight, 255};
+inline constexpr Vec3 kGroveHills{-235, kGroundHeight, -40};
+inline constexpr Vec3 kGroveBeach{195, kGroundHeight, 0};
+inline constexpr Vec3 kGroveNorthEast{160, kGroundHeight, 240};
+
 // People near the start (within the 50 m from the player beyond which a walker goes):
 // two loops on the grass east of the main road, south of the grapple targets, the inner
 // one walked clockwise and the outer one (listed the same way round) walked in reverse, so

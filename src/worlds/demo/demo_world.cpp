@@ -2,6 +2,7 @@
 
 #include "core/loading_scene.h"
 #include "platform/navigation/navigation_system.h"
+#include "worlds/demo/demo_activation.h"
 #include "worlds/demo/demo_bike.h"
 #include "worlds/demo/demo_buildings.h"
 #include "worlds/demo/demo_challenges.h"
@@ -18,6 +19,7 @@
 #include "worlds/demo/demo_recovery.h"
 #include "worlds/demo/demo_roads.h"
 #include "worlds/demo/demo_rope.h"
+#include "worlds/demo/demo_scenery.h"
 #include "worlds/demo/demo_shop.h"
 #include "worlds/demo/demo_stunts.h"
 #include "worlds/demo/demo_terrain.h"
@@ -72,6 +74,8 @@ void BuildDemoWorld(World& world) {
   BuildMap(world);
   BuildShopMapTags(world);
   BuildRope(world);
+  BuildScenery(world);
+  BuildActivation(world);
   // Last: the traffic limit counts every vehicle on the island.
   BuildTraffic(world);
 }

@@ -103,6 +103,10 @@ void PlaceTraffic(World& world, int count) {
 }
 
 // One frame at 60 per second with `range(0)` AI cars under way (after 3 s of driving).
+// Most of an AI car's cost is its driver's body, not the car: a car alone adds about
+// 40 µs a frame (its wheels and body, the agent's re-planning, three front rays), its
+// seated driver several times that in the physics (the root's trigger capsule, the held
+// ragdoll bones) and the animation.
 void BM_DemoWorldFrameWithAiCars(benchmark::State& state) {
   auto world = LoadDemoWorld();
   PlaceTraffic(*world, static_cast<int>(state.range(0)));

@@ -1,11 +1,13 @@
 #include "characters/vehicle_boarding.h"
 
+#include "characters/character_model.h"
 #include "characters/npc.h"
 #include "characters/player.h"
 #include "combat/weapon_manager.h"
 #include "core/game_manager.h"
 #include "core/transition.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 #include "vehicles/bike_audio.h"
@@ -21,9 +23,10 @@ namespace {
 constexpr int kNobodysLayer = 10;
 constexpr int kPlayersLayer = 11;
 constexpr int kAiLayer = 13;
-constexpr float kEntryDelay = 1;  // s between getting in and out, either way
-constexpr float kEnterCover = 3;  // s of screen transition over getting in
-constexpr float kLeaveCover = 1;  // and over getting out
+constexpr int kOnFootRootLayer = 0;  // a walking NPC's root is on the default layer
+constexpr float kEntryDelay = 1;     // s between getting in and out, either way
+constexpr float kEnterCover = 3;     // s of screen transition over getting in
+constexpr float kLeaveCover = 1;     // and over getting out
 
 float Now(const Character& c) {
   return static_cast<float>(c.world().Time());
@@ -128,6 +131,17 @@ void PlayerLeaves(Player& player) {
 
 // ---- NPCs ----
 
+// A rider's root rides on the layer of a model in a vehicle, which meets no vehicle: its
+// trigger capsule lies inside the car's body and was tested against it every physics step
+// for nothing. Rounds still reach it.
+void RideOnRidersLayer(NPC& npc, bool seated) {
+  npc.object().SetLayer(seated ? CharacterModel::kInVehicleLayer : kOnFootRootLayer);
+  if (!seated) return;
+  PhysicsWorld& physics = PhysicsWorld::Of(npc.world());
+  for (const int vehicle : {kNobodysLayer, kPlayersLayer, kAiLayer})
+    physics.SetLayerCollision(CharacterModel::kInVehicleLayer, vehicle, false);
+}
+
 // An NPC gets off; its `leave` is the vehicle step's "leave" for every rule below.
 void NpcLeaves(NPC& npc) {
   Object* vehicle = npc.TheVehicle.Get();
@@ -135,6 +149,7 @@ void NpcLeaves(NPC& npc) {
   npc.ExitVehicle = false;
   // One who gets out to fight stays on foot; anyone else walks back to the car later.
   if (!npc.IsCompanion && !npc.IsAttacking) npc.ShouldReturnToVehicle = true;
+  RideOnRidersLayer(npc, false);
   if (seats) PlaceAt(npc, npc.IsCompanion ? seats->RightDoor : seats->LeftDoor);
   if (vehicle) {
     vehicle->SetLayerRecursive(kNobodysLayer);
@@ -215,6 +230,7 @@ void SeatNpc(NPC& npc) {
   Object& vehicle = *npc.TheVehicle;
   // Riding along in the player's vehicle leaves it on the player's layer.
   if (vehicle.Layer() != kPlayersLayer) vehicle.SetLayerRecursive(kAiLayer);
+  RideOnRidersLayer(npc, true);
   const VehicleManagerOld* seats = vehicle.GetComponent<VehicleManagerOld>();
   if (!seats) return;
   if (!npc.IsCompanion) {

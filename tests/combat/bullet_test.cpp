@@ -6,6 +6,8 @@
 #include "combat_fixture.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "vehicles/vehicle_manager_old.h"
+#include "vehicles/vehicle_prefabs.h"
 
 namespace roam::testing {
 namespace {
@@ -66,6 +68,22 @@ TEST_F(BulletWorld, ARoundThroughAFallenNPCsCapsuleHurtsItWithoutWanted) {
   EXPECT_FALSE(round);
   EXPECT_TRUE(fallen.IsRagdoll);
   EXPECT_FLOAT_EQ(fallen.Health, 90);
+  EXPECT_EQ(Manager().WantedStars, 0);
+}
+
+// A driver sits still on its seat, its capsule a trigger on a layer no vehicle meets; a
+// round over the roof still finds the top of it.
+TEST_F(BulletWorld, ARoundThroughASeatedDriversCapsuleHurtsItWithoutWanted) {
+  Object& car = BuildArcadeCar(world, "Car", Vec3(30, 0.6f, 10));
+  NPC& driver = AddNPC(Vec3(27, 1, 10));
+  car.GetComponent<VehicleManagerOld>()->AIDriver = &driver;
+  Run(0.5f);
+  ASSERT_EQ(driver.TheVehicle.Get(), &car);
+  const Vec3 seat = driver.transform().Position();
+  Ref<Object> round = &Fire(Vec3(seat.x, seat.y + 0.85f, seat.z - 6)).object();
+  Run(0.1f);
+  EXPECT_FALSE(round);
+  EXPECT_FLOAT_EQ(driver.Health, 90);
   EXPECT_EQ(Manager().WantedStars, 0);
 }
 

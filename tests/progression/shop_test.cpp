@@ -225,5 +225,18 @@ TEST_F(ShowroomBrowsing, OpenItOffersTheShownVehicleAndStandsThePlayControlsDown
   EXPECT_EQ(player->ShopCar.Get(), &Find("Collectible")) << "the player stands at it again";
 }
 
+TEST_F(ShowroomBrowsing, TheDrivingControlsStandDownWhileItIsOpen) {
+  player->TheVehicle = &Find("Free");
+  Frames(1);
+  EXPECT_TRUE(Shown("VehiclePart"));
+  Showroom().ToggleShop();
+  Frames(1);
+  EXPECT_FALSE(Shown("VehiclePart"));
+  EXPECT_FALSE(Shown("VehicleActionsPart"));
+  Showroom().ToggleShop();
+  Frames(1);
+  EXPECT_TRUE(Shown("VehiclePart"));
+}
+
 }  // namespace
 }  // namespace roam

@@ -159,9 +159,11 @@ void CharacterModel::ColliderManagement(bool animated) {
   const auto* first = object().GetComponentInChildren<CapsuleCollider>(true);
   if (!first || first->Enabled() != animated) return;
   SetCapsuleRecursively(object(), !animated);
-  // Held bones ride the animation; free ones fall as the ragdoll.
+  // Free bones fall as the ragdoll. Animated ones ride the clips out of the simulation:
+  // held there, a crowd's bones and joints cost the physics more than everything else.
   for (RigidBody* bone : object().GetComponentsInChildren<RigidBody>(true)) {
     bone->isKinematic = animated;
+    bone->SetEnabled(!animated);
   }
   if (animated) RestoreRestPose();
 }

@@ -20,7 +20,7 @@ class Character;
 // ragdoll (a rigid body and a capsule or box collider on each bone, joined by joints) and
 // the character's guns. Every frame it feeds the controller from its character and
 // switches between animated mode (controller on, hung under the root's `ModelHolder`,
-// bone colliders off and bone bodies held) and ragdoll mode (controller off, detached,
+// bone colliders and bodies off) and ragdoll mode (controller off, detached,
 // bone colliders on and bone bodies free), and it puts the model on layer 9 on foot and
 // 18 in a vehicle.
 //

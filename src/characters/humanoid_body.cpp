@@ -56,6 +56,7 @@ void AddRagdollPart(Object& bone, const RagdollPart& part) {
   body.isKinematic = true;
   body.drag = 0.1f;
   body.angularDrag = 0.5f;
+  body.SetEnabled(false);  // in the simulation only as a ragdoll
 }
 
 // The nearest bone above with a ragdoll part of its own.

@@ -446,11 +446,13 @@ void BuildChallengePanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
                                       Vec2(0, 80), "GO!", 120);
   m.ChallengeTimeText =
       &PlacedLabel(ui, root, "ChallengeTimeText", kTop, Vec2(300, 50), Vec2(0, -110), "", 40);
-  m.ChallengeTimeTargetText =
-      &PlacedLabel(ui, root, "ChallengeTimeTargetText", kTop, Vec2(300, 36), Vec2(0, -150), "", 26);
+  // The target and the stars hang under the clock and go with it.
+  Object& clock = m.ChallengeTimeText->object();
+  m.ChallengeTimeTargetText = &PlacedLabel(ui, clock, "ChallengeTimeTargetText", kBottom,
+                                           Vec2(300, 36), Vec2(0, -20), "", 26);
+  Stars(ui, clock, "RuntimeStar", kBottom, Vec2(0, -65), m.RuntimeStars);
   for (const Ref<Text>& label : {m.CounterStartText, m.CounterStartGoText, m.ChallengeTimeText})
     label->object().SetActive(false);
-  Stars(ui, root, "RuntimeStar", kTop, Vec2(0, -190), m.RuntimeStars);
 
   Object& result = ui.Widget(root, "ChallengeCompleteHolder", kCentre, Vec2(520, 360), Vec2());
   result.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);

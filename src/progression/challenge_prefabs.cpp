@@ -77,13 +77,15 @@ Text& BoardText(World& world, Object& board, const std::string& name, Vec2 ancho
   return text;
 }
 
-void EntryMarker(World& world, Object& root, Challenge& challenge) {
+void EntryMarker(World& world, Object& root, Challenge& challenge, float heading) {
   Object& marker = world.CreateObject("EnterChallengeHolder", &root);
   Object& disc =
       Shape(world, "Ring", marker, MakeWheelMesh(5, 0.1f, 32), Vec3(0, 0.1f, 0), kEntryColour);
   disc.transform.SetLocalEulerAngles(Vec3(90, 0, 0));  // the wheel's axle stood upright
   Shape(world, "Column", marker, MakeBoxMesh(Vec3(0.6f, 12, 0.6f)), Vec3(0, 6, 0), kEntryColour);
   Object& label = Board(world, "Label", marker, Vec3(0, 13.5f, 0), Vec2(600, 120));
+  // Read by a driver arriving the way the entry faces.
+  label.transform.SetLocalRotation(Quat::Euler(0, heading, 0));
   challenge.ChallengeDetailsText =
       &BoardText(world, label, "ChallengeDetailsText", Vec2(0.5f, 0.5f), Vec2(600, 120), Vec2(), 90,
                  Color(1, 0.75f, 0.3f, 1));
@@ -167,7 +169,7 @@ Object& BuildChallenge(World& world, const ChallengeCourse& course) {
   entry.transform.SetPositionAndRotation(course.entry + Vec3(0, kPuttingBackHeight, 0),
                                          Quat::Euler(0, course.entryHeading, 0));
   challenge.EnterChallengeObj = &entry;
-  EntryMarker(world, root, challenge);
+  EntryMarker(world, root, challenge, course.entryHeading);
   DetailBoard(world, root);
 
   Object& grid = world.CreateObject("StartPos", &root);

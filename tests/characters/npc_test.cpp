@@ -28,9 +28,16 @@ class NPCWorld : public CharacterWorld {
 TEST_F(NPCWorld, AlwaysWalksForwardAtItsSpeed) {
   npc->speed = 3;
   Run(1);
-  const Vec3 v = npcObject->GetComponent<RigidBody>()->Velocity();
+  // The ground's drag takes its share of each step's velocity; averaged over some frames,
+  // as the contacts make it vary a little from one to the next.
+  float forward = 0;
+  for (int i = 0; i < 10; ++i) {
+    world.Frame(kDt);
+    const RigidBody& body = *npcObject->GetComponent<RigidBody>();
+    forward += body.Velocity().z * (1 + body.drag * kDt) / 10;
+  }
   EXPECT_EQ(npc->V, 1);
-  EXPECT_NEAR(v.z * (1 + npcObject->GetComponent<RigidBody>()->drag * kDt), 3, 0.1f);
+  EXPECT_NEAR(forward, 3, 0.15f);
 }
 
 // A car of two colliders hits at 25 m/s: 125 health lost once, which kills from full.

@@ -206,6 +206,7 @@ TEST_F(ChallengeRun, StarsGoOutOneByOneAndATooSlowRunPaysNothing) {
     EXPECT_EQ(Key(key), 0) << key;
   EXPECT_TRUE(Run1().ChallengeHolder->ActiveSelf()) << "a completed run keeps its course up";
   EXPECT_FALSE(Shown(m.ChallengeTimeText));
+  EXPECT_FALSE(m.RuntimeStars[2]->ActiveInHierarchy()) << "the run's stars go with its clock";
 }
 
 TEST_F(ChallengeRun, EachTierPaysOnceEverAndTheBoardMarksThePaidOnes) {

@@ -24,6 +24,10 @@ constexpr float kMovedEpsilon = 1e-4f;
 // The same destination again (m) keeps the path that is being walked.
 constexpr float kSameTargetEpsilon = 1e-3f;
 constexpr float kArriveEpsilon = 1e-3f;
+// A move of the object this small (m, across) is followed along the path kept; a larger
+// one, or one the surface does not allow, finds the mesh and plans again.
+constexpr float kFollowReach = 0.5f;
+constexpr float kFollowTolerance = 0.01f;
 constexpr int kMaxCorners = 64;
 
 float YawOf(Vec3 direction, float fallback) {
@@ -176,6 +180,30 @@ bool NavMeshAgent::Attach(NavMesh& mesh, Vec3 feet) {
   return true;
 }
 
+// The owner nudged the object (a character walking after its agent puts it back under
+// itself every frame): the corridor's start slides there over the surface, keeping the
+// path, instead of a search for the polygon and a new path each time.
+bool NavMeshAgent::Follow(NavMesh& mesh) {
+  State& s = *state_;
+  if (!s.onMesh || s.needsAttach) return false;
+  const Vec3 feet = ObjectFeet();
+  if (Distance(Flat(feet), Flat(s.position)) > kFollowReach) return false;
+  if (!s.corridor.movePosition(&feet.x, detail::NavMeshDetour::Query(mesh),
+                               detail::NavMeshDetour::Filter(mesh))) {
+    return false;
+  }
+  const float* p = s.corridor.getPos();
+  const Vec3 reached{p[0], p[1], p[2]};
+  if (Distance(Flat(reached), Flat(feet)) > kFollowTolerance) {
+    // Against an edge: the corridor kept its old start; find the mesh again from the object.
+    return false;
+  }
+  s.position = reached;
+  s.writtenPosition = transform().Position();
+  if (s.hasPath) RefreshCorners(mesh);
+  return true;
+}
+
 bool NavMeshAgent::Plan(NavMesh& mesh) {
   State& s = *state_;
   const NavPolygonPath route = mesh.FindPolygonPath(s.position, s.requested);
@@ -225,7 +253,8 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     return false;
   }
   const bool moved = updatePosition && s.wrote &&
-                     Distance(transform().Position(), s.writtenPosition) > kMovedEpsilon;
+                     Distance(transform().Position(), s.writtenPosition) > kMovedEpsilon &&
+                     !Follow(*mesh);
   if (s.needsAttach || !s.onMesh || moved) {
     Attach(*mesh, updatePosition || !s.onMesh ? ObjectFeet() : s.position);
     return s.hasPath;
@@ -282,7 +311,9 @@ void NavMeshAgent::OnFrame() {
     return;
   }
   if (updatePosition && s.wrote) {
-    if (Distance(transform().Position(), s.writtenPosition) > kMovedEpsilon) s.needsAttach = true;
+    if (Distance(transform().Position(), s.writtenPosition) > kMovedEpsilon && !Follow(*mesh)) {
+      s.needsAttach = true;
+    }
     // The object itself (not a parent) was turned: face as it was put.
     if (updateRotation && !(transform().LocalRotation() == s.writtenLocalRotation)) {
       s.needsHeading = true;

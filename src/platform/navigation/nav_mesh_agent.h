@@ -14,7 +14,8 @@ namespace roam::platform {
 // accelerates along its path up to `speed`, turns toward the next corner by at most
 // `angularSpeed` degrees per second (so its heading can be read by whoever follows it) and
 // stops within `stoppingDistance` of the end. When its owner moves its object, the agent
-// notices, re-attaches to the mesh where it was put and plans again from there.
+// notices: a small move over the surface it follows, keeping its path; after a larger one
+// it re-attaches to the mesh where it was put and plans again from there.
 //
 // The agent's heading is its own: it is taken from the object when the agent is enabled or
 // warped, and afterwards written to the object (updateRotation) but never read back, so an
@@ -74,6 +75,7 @@ class NavMeshAgent : public Component {
 
   NavMesh* CurrentMesh();
   bool Attach(NavMesh& mesh, Vec3 objectPosition);
+  bool Follow(NavMesh& mesh);
   bool Plan(NavMesh& mesh);
   void Step(NavMesh& mesh, float dt);
   void RefreshCorners(NavMesh& mesh);

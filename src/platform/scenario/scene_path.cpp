@@ -5,6 +5,7 @@
 
 #include "platform/physics/rigid_body.h"
 #include "platform/scenario/state_checksum.h"
+#include "platform/scene/component_types.h"
 #include "platform/scene/world.h"
 
 namespace roam::platform {
@@ -20,6 +21,18 @@ bool ReadVec3(const Value& value, Vec3& out, std::string& error) {
   }
   error = "expected [x, y, z]";
   return false;
+}
+
+bool IsAttribute(std::string_view name) {
+  return std::find(kAttributes.begin(), kAttributes.end(), name) != kAttributes.end();
+}
+
+// "Car/Body.active" is the child's attribute unless "Body" is a component type: the last
+// name of a child path is an object's as often as a component's.
+bool NamesChildAttribute(std::string_view last) {
+  const auto dot = last.find('.');
+  return dot != std::string_view::npos && IsAttribute(last.substr(dot + 1)) &&
+         !ComponentTypes::Find(last.substr(0, dot));
 }
 
 }  // namespace
@@ -41,7 +54,8 @@ bool ScenePath::Parse(std::string_view text, ScenePath& out, std::string& error)
     return true;
   }
   std::string_view objectPart;
-  if (const auto slash = text.rfind('/'); slash != std::string_view::npos) {
+  const auto slash = text.rfind('/');
+  if (slash != std::string_view::npos && !NamesChildAttribute(text.substr(slash + 1))) {
     const std::string_view member = text.substr(slash + 1);
     const auto dot = member.find('.');
     if (dot == std::string_view::npos || dot == 0 || dot + 1 == member.size()) {
@@ -56,7 +70,7 @@ bool ScenePath::Parse(std::string_view text, ScenePath& out, std::string& error)
     const auto dot = text.rfind('.');
     const std::string_view attribute =
         dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
-    if (std::find(kAttributes.begin(), kAttributes.end(), attribute) == kAttributes.end()) {
+    if (!IsAttribute(attribute)) {
       error =
           "expected OBJECT/Component.Field, OBJECT.position, .euler, .velocity, .active, "
           ".layer, store:KEY or state:checksum";

@@ -46,7 +46,9 @@ class ScenarioTest : public ::testing::Test {
                            Object& o = w.CreateObject("Counter");
                            o.tag = "GameController";
                            o.AddComponent<Ticker>();
-                           w.CreateObject("Marker");
+                           Object& marker = w.CreateObject("Marker");
+                           w.CreateObject("Pin", &marker).SetActive(false);
+                           w.CreateObject("Clock", &marker).AddComponent<Ticker>();
                          }}},
                        0,
                        0});
@@ -121,6 +123,18 @@ TEST_F(ScenarioTest, FailedExpectationsSayPathWantedGotAndTime) {
   ASSERT_EQ(result.failures.size(), 2u);
   EXPECT_EQ(result.failures[0], "at 1.00 s: Counter/Ticker.Ticks: wanted 3, got 0");
   EXPECT_EQ(result.failures[1], "at 1.00 s: Counter/Ticker.Rate: wanted at least 2, got 1");
+}
+
+// The last name of a child path names an object as often as a component: "Marker/Pin.active"
+// is the child's attribute, while a component type's name still reads as the component.
+TEST_F(ScenarioTest, ChildPathsReachTheChildsAttributes) {
+  const auto result = Run(R"({"world": "ticker", "until": 0.5,
+    "steps": [{"at": 0.2, "set": {"Marker/Pin.position": [4, 5, 6], "Marker/Clock/Ticker.Rate": 2}},
+              {"at": 0.5, "expect": {"Marker/Pin.active": false, "Marker/Pin.position": [[4, 5, 6], 0.001],
+                                     "Marker/Clock.active": true, "Marker/Clock/Ticker.Rate": 2}}]})");
+  EXPECT_EQ(result.code, ScenarioResult::Passed)
+      << (result.failures.empty() ? result.error : result.failures[0]);
+  EXPECT_EQ(result.expectationsChecked, 4);
 }
 
 // Euler angles read back in [0, 360), so a tilt of a degree below level reads 359: it is

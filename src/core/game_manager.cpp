@@ -113,6 +113,8 @@ void GameManager::ChallengeManager() {
     ShowText(ChallengeTimeText, false);
     ShowText(CounterStartText, false);
     ShowText(CounterStartGoText, false);
+    // The run's stars belong to a run: without one they would stand lit mid-screen.
+    for (const Ref<Object>& star : RuntimeStars) SetShown(star, false);
     return;
   }
   CardHunt = false;  // a hunting card manager sets it again in its own step

@@ -173,14 +173,16 @@ TEST_F(ChallengeRun,
 // The stars and the target follow the clock; a run slower than the last limit pays
 // nothing and writes no key.
 TEST_F(ChallengeRun, StarsGoOutOneByOneAndATooSlowRunPaysNothing) {
-  BoardCar();
-  StartRun();
   const GameManager& m = Manager();
   const auto lit = [&] {
     std::string stars;
     for (const auto& star : m.RuntimeStars) stars += star->ActiveSelf() ? '*' : '.';
     return stars;
   };
+  Frames(1);
+  EXPECT_EQ(lit(), "...") << "no run, no stars on the screen";
+  BoardCar();
+  StartRun();
   struct Case {
     float clock;
     const char* stars;

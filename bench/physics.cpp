@@ -205,6 +205,58 @@ BENCHMARK(BM_StepWithUnmovedStaticBoxes)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond);
 
+// The same in plain Bullet: static boxes as collision objects of its own world, which its
+// step goes through every time.
+void BM_StepWithUnmovedStaticBoxesPlainBullet(benchmark::State& state) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &configuration);
+  dynamics.setGravity(btVector3(0, -9.81f, 0));
+  dynamics.setForceUpdateAllAabbs(false);
+  btBoxShape groundShape(btVector3(500, 0.5f, 500));
+  btCollisionObject ground;
+  ground.setCollisionShape(&groundShape);
+  ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+  dynamics.addCollisionObject(&ground);
+  btBoxShape postShape(btVector3(0.5f, 0.5f, 0.5f));
+  const auto count = static_cast<int>(state.range(0));
+  const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<float>(count))));
+  std::vector<std::unique_ptr<btCollisionObject>> posts;
+  for (int i = 0; i < count; ++i) {
+    auto post = std::make_unique<btCollisionObject>();
+    post->setCollisionShape(&postShape);
+    post->setWorldTransform(
+        btTransform(btQuaternion::getIdentity(),
+                    btVector3(static_cast<float>(i % side) * 3.0f - 1.5f * static_cast<float>(side),
+                              0.5f, static_cast<float>(i / side) * 3.0f + 5)));
+    dynamics.addCollisionObject(post.get());
+    posts.push_back(std::move(post));
+  }
+  btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
+  btVector3 inertia;
+  boxShape.calculateLocalInertia(1, inertia);
+  btRigidBody slider(1, nullptr, &boxShape, inertia);
+  slider.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, -10)));
+  dynamics.addRigidBody(&slider);
+  int steps = 0;
+  for (auto _ : state) {
+    if (steps++ % 50 == 0) {
+      slider.setLinearVelocity(btVector3(3, 0, 0));
+      slider.activate(true);
+    }
+    dynamics.stepSimulation(0.02f, 1, 0.02f);
+  }
+  dynamics.removeRigidBody(&slider);
+  for (const auto& post : posts) dynamics.removeCollisionObject(post.get());
+  dynamics.removeCollisionObject(&ground);
+}
+BENCHMARK(BM_StepWithUnmovedStaticBoxesPlainBullet)
+    ->Arg(0)
+    ->Arg(20000)
+    ->Unit(benchmark::kMicrosecond);
+
 constexpr int kSleepers = 200;
 
 Vec3 SleeperPlace(int i) {

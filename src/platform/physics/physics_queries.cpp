@@ -290,12 +290,65 @@ bool TriggersWanted(QueryTriggers triggers, bool global) {
 
 }  // namespace
 
+void PhysicsScene::ProxiesIn(const btVector3& min, const btVector3& max,
+                             std::vector<const btBroadphaseProxy*>& proxies) const {
+  struct Collect : btBroadphaseAabbCallback {
+    std::vector<const btBroadphaseProxy*>* out = nullptr;
+    bool process(const btBroadphaseProxy* proxy) override {
+      out->push_back(proxy);
+      return true;
+    }
+  } collect;
+  collect.out = &proxies;
+  proxies.clear();
+  broadphase_->aabbTest(min, max, collect);
+}
+
+namespace {
+
+// What btCollisionWorld::rayTest does with the broad phase's leaves along a ray, over a list
+// of them gathered beforehand in the same order the tree walk meets them: each leaf's
+// bounds against the ray, then the callback's filter and the exact test. Hits, and ties
+// between them, come out as Bullet's own walk gives them.
+void RayTestAmong(const std::vector<const btBroadphaseProxy*>& proxies, const btVector3& from,
+                  const btVector3& to, btCollisionWorld::RayResultCallback& callback) {
+  btVector3 direction = to - from;
+  direction.normalize();
+  const btVector3 inverse(direction[0] == 0 ? BT_LARGE_FLOAT : 1 / direction[0],
+                          direction[1] == 0 ? BT_LARGE_FLOAT : 1 / direction[1],
+                          direction[2] == 0 ? BT_LARGE_FLOAT : 1 / direction[2]);
+  const unsigned signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+  const btScalar lambdaMax = direction.dot(to - from);
+  btTransform fromFrame = btTransform::getIdentity();
+  fromFrame.setOrigin(from);
+  btTransform toFrame = btTransform::getIdentity();
+  toFrame.setOrigin(to);
+  for (const btBroadphaseProxy* proxy : proxies) {
+    const btDbvtVolume& volume = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+    const btVector3 bounds[2] = {volume.Mins(), volume.Maxs()};
+    btScalar tmin = 1;
+    if (!btRayAabb2(from, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+    if (callback.m_closestHitFraction == 0) continue;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!callback.needsCollision(object->getBroadphaseHandle())) continue;
+    btCollisionWorld::rayTestSingle(fromFrame, toFrame, object, object->getCollisionShape(),
+                                    object->getWorldTransform(), callback);
+  }
+}
+
+}  // namespace
+
 bool PhysicsScene::RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask,
                               bool triggers, const BodyRecord* exclude, ColliderRecord** collider,
-                              btVector3* point, btVector3* normal, float* fraction) {
+                              btVector3* point, btVector3* normal, float* fraction,
+                              const std::vector<const btBroadphaseProxy*>* near) {
   RayFilter filter{mask, triggers, exclude};
   ClosestRay callback(filter, from, to);
-  dynamics_->rayTest(from, to, callback);
+  if (near) {
+    RayTestAmong(*near, from, to, callback);
+  } else {
+    dynamics_->rayTest(from, to, callback);
+  }
   if (!callback.collider) return false;
   *collider = callback.collider;
   *point = from.lerp(to, callback.m_closestHitFraction);

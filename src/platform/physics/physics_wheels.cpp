@@ -182,6 +182,24 @@ void ShareGrip(float wantForward, float wantSide, float maxForward, float maxSid
 
 }  // namespace
 
+// The wheel's frame and spin this substep, and its suspension ray.
+struct WheelProbe {
+  btVector3 center, up, forward;
+  float radius = 0, travelMax = 0, length = 0, inertia = 0;
+  float brakeCapacity = 0;  // angular impulse the brake can take off this substep
+  float omega0 = 0;         // spin brought into the substep
+  float omega = 0;          // after the motor and the bearing's damping
+  ColliderRecord* ground = nullptr;
+  btVector3 hitPoint, hitNormal;
+  float fraction = 1;
+};
+
+struct WheelScratch {
+  std::vector<WheelProbe> probes;
+  std::vector<const btBroadphaseProxy*> near;  // what the wheels' rays may meet
+  std::vector<WheelContact> contacts;
+};
+
 void PhysicsScene::StepWheels(BodyRecord& record, float h) {
   btRigidBody& body = *record.body;
   const bool dynamic = !record.kinematic;
@@ -198,11 +216,36 @@ void PhysicsScene::StepWheels(BodyRecord& record, float h) {
   // the start of the substep, so no wheel goes first; then the tyres grip wheel by wheel,
   // forward and sideways together, each seeing the others' corrections, so together they
   // cancel a slide exactly once.
-  std::vector<WheelContact> contacts;
+  // Every wheel's ray first, so the broad phase is searched once for all of them.
+  if (!wheelScratch_) wheelScratch_ = std::make_shared<WheelScratch>();
+  std::vector<WheelProbe>& probes = wheelScratch_->probes;
+  probes.clear();
+  btVector3 min(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+  btVector3 max = -min;
   for (ColliderRecord* w : record.wheels) {
     if (!w->wheel->IsLive()) continue;
-    WheelContact contact;
-    if (StepWheel(record, *w, h, contact)) contacts.push_back(contact);
+    WheelProbe& probe = probes.emplace_back();
+    AimWheel(record, *w, h, probe);
+    const btVector3 bottom = probe.center - probe.up * probe.length;
+    min.setMin(probe.center);
+    min.setMin(bottom);
+    max.setMax(probe.center);
+    max.setMax(bottom);
+  }
+  if (probes.empty()) return;
+  const btVector3 pad(0.01f, 0.01f, 0.01f);  // rounding: every leaf a ray may meet is in
+  ProxiesIn(min - pad, max + pad, wheelScratch_->near);
+  std::vector<WheelContact>& contacts = wheelScratch_->contacts;
+  contacts.clear();
+  std::size_t next = 0;
+  for (ColliderRecord* w : record.wheels) {
+    if (!w->wheel->IsLive()) continue;
+    WheelProbe& probe = probes[next++];
+    if (CastWheel(record, *w, probe)) {
+      GripGround(record, *w, probe, h, contacts.emplace_back());
+    } else {
+      SpinInTheAir(*w->wheel, probe, h);
+    }
   }
   const btVector3 com = body.getCenterOfMassPosition();
   auto push = [&](const WheelContact& c, const btVector3& impulse) {
@@ -276,59 +319,33 @@ void PhysicsScene::StepWheels(BodyRecord& record, float h) {
   }
 }
 
-// The wheel's frame and spin this substep, and its suspension ray.
-struct WheelProbe {
-  btVector3 center, up, forward;
-  float radius = 0, travelMax = 0, length = 0, inertia = 0;
-  float brakeCapacity = 0;  // angular impulse the brake can take off this substep
-  float omega0 = 0;         // spin brought into the substep
-  float omega = 0;          // after the motor and the bearing's damping
-  ColliderRecord* ground = nullptr;
-  btVector3 hitPoint, hitNormal;
-  float fraction = 1;
-};
-
-bool PhysicsScene::StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
-                             WheelContact& contact) {
-  WheelCollider& wheel = *wheelRecord.wheel;
-  WheelProbe probe;
-  if (!ProbeWheel(record, wheelRecord, h, probe)) {
-    SpinInTheAir(wheel, probe, h);
-    return false;
-  }
-  GripGround(record, wheelRecord, probe, h, contact);
-  return true;
-}
-
-bool PhysicsScene::ProbeWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
-                              WheelProbe& probe) {
+void PhysicsScene::AimWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h,
+                            WheelProbe& probe) {
   WheelCollider& wheel = *wheelRecord.wheel;
   const btTransform frame = BodyObjectTransform(record) * wheelRecord.localInBody;
-  const btVector3 center = frame.getOrigin();
-  const btVector3 up = frame.getBasis().getColumn(1).normalized();
+  probe.center = frame.getOrigin();
+  probe.up = frame.getBasis().getColumn(1).normalized();
   const btVector3 forward0 = frame.getBasis().getColumn(2).normalized();
-  const btVector3 forward = forward0.rotate(up, wheel.steerAngle * kPi / 180.0f);
+  probe.forward = forward0.rotate(probe.up, wheel.steerAngle * kPi / 180.0f);
 
-  const float radius = std::max(0.01f, wheel.radius);
-  const float travelMax = std::max(0.0f, wheel.suspensionDistance);
-  const float length = travelMax + radius;
-  const float inertia = std::max(0.5f * wheel.mass * radius * radius, 0.01f);
-  const float brakeCapacity = std::max(0.0f, wheel.brakeTorque) * h;  // angular impulse
-  const float omega0 = wheel.angularVelocity_;
-  float omega = omega0;
-  omega += wheel.motorTorque / inertia * h;
-  omega -= omega * std::min(1.0f, std::max(0.0f, wheel.wheelDampingRate) * h / inertia);
+  probe.radius = std::max(0.01f, wheel.radius);
+  probe.travelMax = std::max(0.0f, wheel.suspensionDistance);
+  probe.length = probe.travelMax + probe.radius;
+  probe.inertia = std::max(0.5f * wheel.mass * probe.radius * probe.radius, 0.01f);
+  probe.brakeCapacity = std::max(0.0f, wheel.brakeTorque) * h;  // angular impulse
+  probe.omega0 = wheel.angularVelocity_;
+  float omega = probe.omega0;
+  omega += wheel.motorTorque / probe.inertia * h;
+  omega -= omega * std::min(1.0f, std::max(0.0f, wheel.wheelDampingRate) * h / probe.inertia);
+  probe.omega = omega;
+}
 
-  ColliderRecord* ground = nullptr;
-  btVector3 hitPoint, hitNormal;
-  float fraction = 1;
+bool PhysicsScene::CastWheel(BodyRecord& record, ColliderRecord& wheelRecord, WheelProbe& probe) {
   const std::uint32_t mask =
-      layerMasks[static_cast<std::size_t>(std::clamp(wheel.object().Layer(), 0, 31))];
-  const bool hit = RayClosest(center, center - up * length, mask, false, &record, &ground,
-                              &hitPoint, &hitNormal, &fraction);
-  probe = {center,        up,     forward, radius, travelMax, length,    inertia,
-           brakeCapacity, omega0, omega,   ground, hitPoint,  hitNormal, fraction};
-  return hit;
+      layerMasks[static_cast<std::size_t>(std::clamp(wheelRecord.wheel->object().Layer(), 0, 31))];
+  return RayClosest(probe.center, probe.center - probe.up * probe.length, mask, false, &record,
+                    &probe.ground, &probe.hitPoint, &probe.hitNormal, &probe.fraction,
+                    &wheelScratch_->near);
 }
 
 void PhysicsScene::SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, float h) {

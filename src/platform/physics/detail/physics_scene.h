@@ -227,6 +227,7 @@ struct ContactEvent {
 class OverlapFilter;
 struct WheelContact;
 struct WheelProbe;
+struct WheelScratch;
 
 class PhysicsScene {
  public:
@@ -270,9 +271,15 @@ class PhysicsScene {
   // the records in physics_scene.cpp, so queries and the step do not depend on each other).
   void PrepareQuery();
   // The closest solid (or trigger) hit between two points, leaving out one body's colliders.
+  // `near`, when given, holds every broad phase leaf whose bounds may meet the ray (see
+  // ProxiesIn): the ray is tested against those alone, with the same result.
   bool RayClosest(const btVector3& from, const btVector3& to, std::uint32_t mask, bool triggers,
                   const BodyRecord* exclude, ColliderRecord** collider, btVector3* point,
-                  btVector3* normal, float* fraction);
+                  btVector3* normal, float* fraction,
+                  const std::vector<const btBroadphaseProxy*>* near = nullptr);
+  // The broad phase leaves whose bounds meet a box, in the order a ray's walk meets them.
+  void ProxiesIn(const btVector3& min, const btVector3& max,
+                 std::vector<const btBroadphaseProxy*>& proxies) const;
   // World bounds of a collider as placed in the simulation.
   static bool Bounds(const ColliderRecord& record, btVector3& min, btVector3& max);
 
@@ -357,10 +364,10 @@ class PhysicsScene {
   // physics_wheels.cpp
   void UpdateSprungMasses(BodyRecord& record);
   void StepWheels(BodyRecord& record, float h);
-  bool StepWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelContact& contact);
-  // The parts of a wheel's substep: where it is and what its ray hits; spinning free in
-  // the air; gripping the ground.
-  bool ProbeWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelProbe& probe);
+  // The parts of a wheel's substep: where it is and how it spins; what its ray hits;
+  // spinning free in the air; gripping the ground.
+  void AimWheel(BodyRecord& record, ColliderRecord& wheelRecord, float h, WheelProbe& probe);
+  bool CastWheel(BodyRecord& record, ColliderRecord& wheelRecord, WheelProbe& probe);
   static void SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, float h);
   void GripGround(BodyRecord& record, ColliderRecord& wheelRecord, const WheelProbe& probe, float h,
                   WheelContact& contact);
@@ -383,6 +390,9 @@ class PhysicsScene {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
   std::unique_ptr<OverlapFilter> filter_;
+  // A vehicle's wheels in a substep, kept for its room; made where it is known
+  // (physics_wheels.cpp), hence shared.
+  std::shared_ptr<WheelScratch> wheelScratch_;
 
   std::uint64_t nextId_ = 1;
   std::uint64_t bodiesGeneration_ = 1;  // rises whenever a body joins or leaves

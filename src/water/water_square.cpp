@@ -14,8 +14,7 @@ using namespace roam::platform;
 WaterSquare::WaterSquare(Object& waterSquareObj, float size, float spacing)
     : squareTransform(&waterSquareObj),
       terrainMeshFilter(waterSquareObj.GetComponent<MeshFilter>()),
-      spacing(spacing),
-      size(size) {
+      spacing(spacing) {
   const int cells = static_cast<int>(std::floor(size / spacing));
   width = cells + 1;
   // The grid starts at the lower-left corner; the height shift doubles the square's own

@@ -29,7 +29,6 @@ struct WaterSquare {
   void Upload();
 
  private:
-  float size = 0;
   int width = 0;  // vertices per side
 };
 

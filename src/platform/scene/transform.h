@@ -92,7 +92,9 @@ class Transform {
   // Version() rises whenever the world pose may have changed (a local pose set on this
   // transform or on a parent, or a new parent); HierarchyVersion() whenever this object or
   // a parent gets a new parent. Unchanged numbers mean nothing needs looking at. A
-  // placement moves its object without counting.
+  // placement moves its object without counting or telling watchers: screen widgets are
+  // laid out afresh whenever their position is read, and nothing kept from a pose (no
+  // collider) lives on one.
   std::uint64_t Version() const { return version_; }
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 

@@ -38,9 +38,10 @@ void BikeManager::OnFrame() {
   controlHub* hub = hub_.Get();
   if (!bike || !hub) return;
   // All bikes share the flag: a bike nobody rides leaves it to the one the player rides.
+  // Only a raised flag needs the search for another rider, which walks every component.
   if (bike->PlayerOn) {
     hub->rearBrakeOn = TheMan && TheMan->HandBrake;
-  } else if (!AnotherBikeRidden(world(), bike)) {
+  } else if (hub->rearBrakeOn && !AnotherBikeRidden(world(), bike)) {
     hub->rearBrakeOn = false;
   }
   if (!bike->crashed) return;

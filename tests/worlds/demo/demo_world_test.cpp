@@ -19,6 +19,8 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/render/camera.h"
+#include "progression/card.h"
+#include "progression/challenge.h"
 #include "vehicles/car_controller.h"
 #include "vehicles/custom_car.h"
 #include "vehicles/floater.h"
@@ -302,6 +304,31 @@ TEST_F(DemoWorld, EachVehicleIsOfItsKindParkedOnItsGroundWithItsEntryVolumeReach
     player->transform.SetPosition(Vec3(left.x, at.y, left.z));
     Run(0.1f);
     EXPECT_EQ(walker->TempVeh.Get(), &vehicle) << "2.2 m left of " << c.name;
+  }
+}
+
+// A card on a challenge's course would be taken mid-run, and its panel and advert would stop
+// the run: every card keeps 10 m from each leg, start grid to last gate.
+TEST_F(DemoWorld, CardsKeepOffTheChallengeCourses) {
+  const auto cards = world->FindComponents<Card>();
+  const auto challenges = world->FindComponents<Challenge>();
+  ASSERT_GE(cards.size(), 3u);
+  ASSERT_EQ(challenges.size(), 2u);
+  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
+  for (const Challenge* challenge : challenges) {
+    std::vector<Vec3> course{flat(challenge->StartPos->transform.Position())};
+    for (const auto& gate : challenge->CheckPoints)
+      course.push_back(flat(gate->transform.Position()));
+    for (const Card* card : cards) {
+      const Vec3 at = flat(card->transform().Position());
+      for (std::size_t k = 1; k < course.size(); ++k) {
+        const Vec3 leg = course[k] - course[k - 1];
+        const float along = std::clamp(Dot(at - course[k - 1], leg) / Dot(leg, leg), 0.0f, 1.0f);
+        EXPECT_GE((course[k - 1] + leg * along - at).Magnitude(), 10)
+            << card->object().name << " on leg " << k << " of challenge "
+            << challenge->WhichChallenge;
+      }
+    }
   }
 }
 

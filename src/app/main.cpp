@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
   std::string logPath;
   app.add_option("--config", configPath, "settings file (JSON) over the built-in defaults");
   app.add_option("--store", storePath,
-                 "progress store file (default: under the user's data folder; :memory: keeps "
-                 "nothing)");
+                 "progress store file (default: under the user's data folder, or :memory: "
+                 "for a scenario; :memory: keeps nothing)");
   app.add_option("--log", logPath, "also write the log to this file");
 
   auto* run = app.add_subcommand("run",
@@ -109,7 +109,11 @@ int main(int argc, char** argv) {
     std::cerr << error << '\n';
     return 2;
   }
-  if (storePath.empty()) storePath = Store::DefaultPath();
+  // A scenario sets store keys of its own and expects what it set: run against the
+  // player's progress it would write over the save and depend on it. It keeps nothing
+  // unless --store names a file.
+  const bool scenario = *run || !playOptions.scenario.empty();
+  if (storePath.empty()) storePath = scenario ? ":memory:" : Store::DefaultPath();
   auto device = DeviceFromSettings(*settings, error);
   if (!device) {
     std::cerr << error << '\n';

@@ -106,6 +106,21 @@ TEST_F(RoamProgramTest, StoreWrittenByOneRunIsReadByTheNext) {
   EXPECT_EQ(again.exitCode, 0) << again.output;
 }
 
+// A scenario's own store values never reach the player's save: without --store it keeps
+// nothing, and the same run twice starts from the same empty store.
+TEST_F(RoamProgramTest, ScenarioLeavesThePlayersProgressAlone) {
+  const std::string data = (dir_ / "data").string();
+  const std::string scenario = Write("money.json", R"({"until": 0.1,
+      "steps": [{"at": 0, "expect": {"store:TotalMoney": 0}},
+                {"at": 0, "set": {"store:TotalMoney": 99}}]})");
+  const std::string env = "env XDG_DATA_HOME=" + data + " ";
+  for (int run = 0; run < 2; ++run) {
+    const RunResult result = RunRoam("run " + scenario, env);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "data" / "roam" / "progress.db"));
+}
+
 TEST_F(RoamProgramTest, HeadlessPlaySaysWhatItDid) {
   const RunResult result = RunRoam("--store :memory: play --headless --seconds 1");
   EXPECT_EQ(result.exitCode, 0) << result.output;

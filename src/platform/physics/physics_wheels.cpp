@@ -363,77 +363,80 @@ void PhysicsScene::SpinInTheAir(WheelCollider& wheel, const WheelProbe& probe, f
   wheel.spinAngle_ = std::fmod(wheel.spinAngle_ + omega * h * 180.0f / kPi, 360.0f);
 }
 
-// On the ground: the suspension's push, the tyre's directions and grip, and the brake,
-// for the body's share of the substep (WheelContact); the ground hit is reported.
-void PhysicsScene::GripGround(BodyRecord& record, ColliderRecord& wheelRecord,
-                              const WheelProbe& probe, float h, WheelContact& contact) {
-  WheelCollider& wheel = *wheelRecord.wheel;
-  btRigidBody& body = *record.body;
+namespace {
+
+// The suspension's push along the wheel's up axis this substep.
+struct SuspensionPush {
+  float force = 0;  // N, also the tyre's load
+  float compressionSpeed = 0;
+  float impulse = 0;  // N·s, with what stops a bottomed-out wheel
+};
+
+// The wheel's share of the weight (`sprungMass`) at the target position, plus the spring away
+// from it and the damper. `relative` is the body's motion at `applyAt` against the ground's.
+SuspensionPush PushSuspension(const BodyRecord& record, const WheelCollider& wheel,
+                              float sprungMass, const WheelProbe& probe, const Vec3& gravity,
+                              float distance, float travel, const btVector3& applyAt,
+                              const btVector3& relative, float h) {
+  const btRigidBody& body = *record.body;
   const bool dynamic = !record.kinematic;
   const btVector3 up = probe.up;
-  const btVector3 forward = probe.forward;
-  const float radius = probe.radius;
-  const float travelMax = probe.travelMax;
-  const float length = probe.length;
-  const float inertia = probe.inertia;
-  const float brakeCapacity = probe.brakeCapacity;
-  const float omega0 = probe.omega0;
-  float omega = probe.omega;
-  ColliderRecord* ground = probe.ground;
-  const btVector3 hitPoint = probe.hitPoint;
-  const btVector3 hitNormal = probe.hitNormal;
-  const float fraction = probe.fraction;
-  const float distance = fraction * length;
-  const float travel = std::clamp(distance - radius, 0.0f, travelMax);
-  wheel.grounded_ = true;
-  wheel.travel_ = travel;
-  BodyRecord* groundBody = ground->body && ground->body->body ? ground->body : nullptr;
-  const btVector3 applyAt = hitPoint + up * wheel.forceAppPointDistance;
-  const btVector3 com = body.getCenterOfMassPosition();
-  const btVector3 relative =
-      body.getVelocityInLocalPoint(applyAt - com) - GroundVelocity(groundBody, hitPoint);
-
-  // Suspension: the wheel's share of the weight at the target position, plus the spring
-  // away from it and the damper.
   const JointSpring& spring = wheel.suspensionSpring;
-  const float compression = travelMax - travel;
-  const float target = travelMax * (1 - std::clamp(spring.targetPosition, 0.0f, 1.0f));
+  const float compression = probe.travelMax - travel;
+  const float target = probe.travelMax * (1 - std::clamp(spring.targetPosition, 0.0f, 1.0f));
   // The damper sees the motion without this substep's pull of gravity, which the weight
   // term already carries; otherwise a parked car would sag by damper × g × h / spring.
   const btVector3 gravityStep =
       record.rb->useGravity ? ToBt(gravity) * h * body.getLinearFactor() : btVector3(0, 0, 0);
-  const float compressionSpeed =
+  SuspensionPush push;
+  push.compressionSpeed =
       static_cast<float>(-(relative - (dynamic ? gravityStep : btVector3(0, 0, 0))).dot(up));
   float weight = 0;
   if (record.rb->useGravity) {
-    weight = wheel.sprungMass_ * std::max(0.0f, static_cast<float>(-ToBt(gravity).dot(up)));
+    weight = sprungMass * std::max(0.0f, static_cast<float>(-ToBt(gravity).dot(up)));
   }
-  const float force = std::max(
-      0.0f, weight + spring.spring * (compression - target) + spring.damper * compressionSpeed);
-  wheel.compressionSpeed_ = compressionSpeed;
-  float suspensionImpulse = force * h;
-  if (dynamic && distance < radius) {
+  push.force = std::max(0.0f, weight + spring.spring * (compression - target) +
+                                  spring.damper * push.compressionSpeed);
+  push.impulse = push.force * h;
+  if (dynamic && distance < probe.radius) {
     // Bottomed out: stop the body from going further down at this wheel.
     const float denomUp = static_cast<float>(body.computeImpulseDenominator(applyAt, up));
-    const float after = static_cast<float>(relative.dot(up)) + suspensionImpulse * denomUp;
-    if (denomUp > 0 && after < 0) suspensionImpulse += -after / denomUp;
+    const float after = static_cast<float>(relative.dot(up)) + push.impulse * denomUp;
+    if (denomUp > 0 && after < 0) push.impulse += -after / denomUp;
   }
+  return push;
+}
 
-  // Tyre directions on the ground.
-  btVector3 f = forward - hitNormal * forward.dot(hitNormal);
+// The tyre's directions on the ground, and how its contact patch moves along them.
+struct TyreMotion {
+  btVector3 forward, side;
+  float vLong = 0, vLat = 0;  // m/s
+  float sideSlip = 0;         // slip angle, radians
+};
+
+TyreMotion TyreOnGround(const btVector3& forward, const btVector3& normal,
+                        const btVector3& relative) {
+  TyreMotion tyre;
+  btVector3 f = forward - normal * forward.dot(normal);
   if (f.length2() < 1e-8f) f = forward;
   f.normalize();
-  const btVector3 s = hitNormal.cross(f).normalized();
-  const float vLong = static_cast<float>(relative.dot(f));
-  const float vLat = static_cast<float>(relative.dot(s));
-  const float sideSlip = std::atan2(vLat, std::max(std::fabs(vLong), 0.5f));
-  const float load = force;
-  const float bodyDenom =
-      dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, f)) : 0;
+  tyre.forward = f;
+  tyre.side = normal.cross(f).normalized();
+  tyre.vLong = static_cast<float>(relative.dot(tyre.forward));
+  tyre.vLat = static_cast<float>(relative.dot(tyre.side));
+  tyre.sideSlip = std::atan2(tyre.vLat, std::max(std::fabs(tyre.vLong), 0.5f));
+  return tyre;
+}
 
+// The brake and the tyre's grip under `load` for the contact; returns the forward slip the
+// grip curve reads.
+float GripTyre(const WheelCollider& wheel, const WheelProbe& probe, const TyreMotion& tyre,
+               float load, bool dynamic, float h, WheelContact& contact) {
   // The brake first slows the wheel's own spin; what is left of it this substep may hold
   // a stopped wheel still against the ground.
-  float brakeLeft = brakeCapacity;
+  const float inertia = probe.inertia;
+  float omega = probe.omega;
+  float brakeLeft = probe.brakeCapacity;
   if (std::fabs(omega) * inertia >= brakeLeft) {
     omega -= std::copysign(brakeLeft / inertia, omega);
     brakeLeft = 0;
@@ -443,33 +446,22 @@ void PhysicsScene::GripGround(BodyRecord& record, ColliderRecord& wheelRecord,
   }
   // The grip curves read the slip the tyre brings into this substep: the spin the wheel
   // had, not the kick this substep's motor or brake gives it, which the tyre takes up.
-  const float spinSlip = omega0 * radius - vLong;
+  const float vLong = tyre.vLong;
+  const float vLat = tyre.vLat;
+  const float spinSlip = probe.omega0 * probe.radius - vLong;
   const bool held = omega == 0 && brakeLeft > 0 && dynamic;
   const float forwardSlip = (held ? -vLong : spinSlip) / std::max(std::fabs(vLong), 1.0f);
-  const float maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
-
-  contact.record = &wheelRecord;
-  contact.ground = groundBody;
-  contact.applyAt = applyAt;
-  contact.up = up;
-  contact.forward = f;
-  contact.side = s;
-  contact.point = hitPoint;
-  contact.load = load;
-  contact.suspensionImpulse = suspensionImpulse;
-  contact.maxForward = maxForward;
+  contact.maxForward = Grip(wheel.forwardFriction, forwardSlip) * load * h;
   const WheelFrictionCurve& sideCurve = wheel.sidewaysFriction;
-  contact.maxSide = Grip(sideCurve, sideSlip) * load * h;
+  contact.maxSide = Grip(sideCurve, tyre.sideSlip) * load * h;
   // At walking pace the contact patch simply holds the ground, so a parked car does not
   // creep down a slope.
   constexpr float kHoldSpeed = 1.0f;  // m/s
   const float hold =
       std::clamp(1 - std::sqrt(vLong * vLong + vLat * vLat) / kHoldSpeed, 0.0f, 1.0f);
   contact.sideBySlip =
-      std::max(sideCurve.Evaluate(sideSlip), Grip(sideCurve, sideSlip) * hold) * load * h;
+      std::max(sideCurve.Evaluate(tyre.sideSlip), Grip(sideCurve, tyre.sideSlip) * hold) * load * h;
   contact.omega = omega;
-  contact.inertia = inertia;
-  contact.radius = radius;
   contact.brakeLeft = brakeLeft;
   // Rolling, the tyre pushes the body and turns the wheel until its surface moves with the
   // ground; locked, the wheel stays still and the tyre holds the ground (or slides) with up
@@ -477,18 +469,60 @@ void PhysicsScene::GripGround(BodyRecord& record, ColliderRecord& wheelRecord,
   contact.held = held;
   contact.slideForward = held ? -vLong : spinSlip;
   contact.slideSide = -vLat;
-  contact.forwardDenom = bodyDenom;
-  contact.sideDenom = dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, s)) : 0;
+  return forwardSlip;
+}
+
+}  // namespace
+
+// On the ground: the suspension's push, the tyre's directions and grip, and the brake,
+// for the body's share of the substep (WheelContact); the ground hit is reported.
+void PhysicsScene::GripGround(BodyRecord& record, ColliderRecord& wheelRecord,
+                              const WheelProbe& probe, float h, WheelContact& contact) {
+  WheelCollider& wheel = *wheelRecord.wheel;
+  btRigidBody& body = *record.body;
+  const bool dynamic = !record.kinematic;
+  const float distance = probe.fraction * probe.length;
+  const float travel = std::clamp(distance - probe.radius, 0.0f, probe.travelMax);
+  wheel.grounded_ = true;
+  wheel.travel_ = travel;
+  ColliderRecord* ground = probe.ground;
+  BodyRecord* groundBody = ground->body && ground->body->body ? ground->body : nullptr;
+  const btVector3 applyAt = probe.hitPoint + probe.up * wheel.forceAppPointDistance;
+  const btVector3 com = body.getCenterOfMassPosition();
+  const btVector3 relative =
+      body.getVelocityInLocalPoint(applyAt - com) - GroundVelocity(groundBody, probe.hitPoint);
+
+  const SuspensionPush push = PushSuspension(record, wheel, wheel.sprungMass_, probe, gravity,
+                                             distance, travel, applyAt, relative, h);
+  wheel.compressionSpeed_ = push.compressionSpeed;
+  const TyreMotion tyre = TyreOnGround(probe.forward, probe.hitNormal, relative);
+  const float forwardSlip = GripTyre(wheel, probe, tyre, push.force, dynamic, h, contact);
+
+  contact.record = &wheelRecord;
+  contact.ground = groundBody;
+  contact.applyAt = applyAt;
+  contact.up = probe.up;
+  contact.forward = tyre.forward;
+  contact.side = tyre.side;
+  contact.point = probe.hitPoint;
+  contact.load = push.force;
+  contact.suspensionImpulse = push.impulse;
+  contact.inertia = probe.inertia;
+  contact.radius = probe.radius;
+  contact.forwardDenom =
+      dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, tyre.forward)) : 0;
+  contact.sideDenom =
+      dynamic ? static_cast<float>(body.computeImpulseDenominator(applyAt, tyre.side)) : 0;
 
   WheelHit& out = wheel.hit_;
-  out.point = FromBt(hitPoint);
-  out.normal = FromBt(hitNormal);
-  out.forwardDir = FromBt(f);
-  out.sidewaysDir = FromBt(s);
+  out.point = FromBt(probe.hitPoint);
+  out.normal = FromBt(probe.hitNormal);
+  out.forwardDir = FromBt(tyre.forward);
+  out.sidewaysDir = FromBt(tyre.side);
   out.collider = ground->collider;
   out.forwardSlip = forwardSlip;
-  out.sidewaysSlip = sideSlip;
-  out.force = force;
+  out.sidewaysSlip = tyre.sideSlip;
+  out.force = push.force;
 }
 
 }  // namespace roam::platform::detail

@@ -5,6 +5,7 @@
 
 #include "core/frame_counter.h"
 #include "core/game_manager.h"
+#include "core/interface_builder.h"
 #include "core/music_manager.h"
 #include "core/settings.h"
 #include "core/transition.h"
@@ -38,127 +39,9 @@
 namespace roam {
 
 using namespace roam::platform;
+using namespace roam::screen;
 
 namespace {
-
-// Anchors of the parent's rectangle, (0,0) bottom-left .. (1,1) top-right.
-constexpr Vec2 kBottomLeft{0, 0};
-constexpr Vec2 kBottomRight{1, 0};
-constexpr Vec2 kTopLeft{0, 1};
-constexpr Vec2 kTop{0.5f, 1};
-constexpr Vec2 kTopRight{1, 1};
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kBottom{0.5f, 0};
-
-const Color kMeterColour(1.0f, 0.78f, 0.2f, 0.9f);
-const Color kOnColour(0.3f, 0.9f, 0.4f, 0.9f);
-const Color kOffColour(0.8f, 0.3f, 0.3f, 0.9f);
-
-class InterfaceBuilder {
- public:
-  explicit InterfaceBuilder(World& world) : world_(world) {}
-
-  // An empty group filling its parent.
-  Object& Group(Object& parent, std::string name) {
-    Object& group = world_.CreateObject(std::move(name), &parent);
-    group.AddComponent<RectTransform>().Stretch();
-    return group;
-  }
-
-  Object& Widget(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset) {
-    Object& widget = world_.CreateObject(std::move(name), &parent);
-    widget.AddComponent<RectTransform>().Place(anchor, size, offset);
-    return widget;
-  }
-
-  Text& Label(Object& parent, std::string name, std::string text, int fontSize = 22) {
-    Object& object = Group(parent, std::move(name));
-    Text& label = object.AddComponent<Text>();
-    label.text = std::move(text);
-    label.fontSize = fontSize;
-    label.alignment = TextAnchor::MiddleCenter;
-    label.color = Color::White();
-    return label;
-  }
-
-  Image& Picture(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset,
-                 Color color) {
-    Image& image = Widget(parent, std::move(name), anchor, size, offset).AddComponent<Image>();
-    image.color = color;
-    return image;
-  }
-
-  Image& Meter(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, Color color) {
-    Image& image = Picture(parent, std::move(name), anchor, size, offset, color);
-    image.type = ImageType::Filled;
-    return image;
-  }
-
-  // A button that calls `click` when tapped ("GameManager.ToggleMap").
-  Button& Tap(Object& parent, std::string name, std::string caption, std::string click, Vec2 anchor,
-              Vec2 offset, Vec2 size = Vec2(150, 70)) {
-    Button& button = Plain(parent, std::move(name), std::move(caption), anchor, offset, size);
-    button.onClick.AddListener(std::move(click));
-    return button;
-  }
-
-  // A button held down: `down` when the press begins, `up` when it ends.
-  Button& Hold(Object& parent, std::string name, std::string caption, std::string down,
-               std::string up, Vec2 anchor, Vec2 offset, Vec2 size = Vec2(150, 110)) {
-    Button& button = Plain(parent, std::move(name), std::move(caption), anchor, offset, size);
-    button.onPointerDown.AddListener(std::move(down));
-    button.onPointerUp.AddListener(std::move(up));
-    return button;
-  }
-
-  // The small "on" light at the top of a toggle button.
-  Image& Lamp(Button& button, std::string name) {
-    return Picture(button.object(), std::move(name), kTop, Vec2(40, 12), Vec2(0, -8), kOnColour);
-  }
-
-  // A group of its own holding one toggle button with its lamp; returns the lamp.
-  Object& ToggleGroup(Object& parent, std::string name, Ref<Object>& group, std::string caption,
-                      std::string click, Vec2 offset, std::string lamp) {
-    Object& holder = Group(parent, std::move(name));
-    group = &holder;
-    Button& button = Tap(holder, holder.name + "Button", std::move(caption), std::move(click),
-                         kBottomRight, offset);
-    return Lamp(button, std::move(lamp)).object();
-  }
-
-  Slider& Bar(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, float min,
-              float max, bool withLabel) {
-    Object& object = Widget(parent, std::move(name), anchor, size, offset);
-    object.AddComponent<Image>().color = Color(0, 0, 0, 0.45f);
-    Slider& slider = object.AddComponent<Slider>();
-    slider.SetRange(min, max);
-    if (withLabel) Label(object, "Label", "", 20);
-    return slider;
-  }
-
-  Object& Marker(Object& parent, std::string name, Vec2 anchor, Vec2 offset) {
-    return Widget(parent, std::move(name), anchor, Vec2(1, 1), offset);
-  }
-
-  AudioSource& Sound(Object& parent, std::string name, std::string clip) {
-    AudioSource& sound = world_.CreateObject(std::move(name), &parent).AddComponent<AudioSource>();
-    sound.clip = std::move(clip);
-    sound.playOnAwake = false;
-    return sound;
-  }
-
- private:
-  Button& Plain(Object& parent, std::string name, std::string caption, Vec2 anchor, Vec2 offset,
-                Vec2 size) {
-    Object& object = Widget(parent, std::move(name), anchor, size, offset);
-    object.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.12f, 0.6f);
-    Button& button = object.AddComponent<Button>();
-    Label(object, "Caption", std::move(caption));
-    return button;
-  }
-
-  World& world_;
-};
 
 void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
   Object& moveControl = ui.Group(root, "MoveAnalogControl");

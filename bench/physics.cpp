@@ -205,15 +205,21 @@ BENCHMARK(BM_StepWithUnmovedStaticBoxes)
     ->Arg(20000)
     ->Unit(benchmark::kMicrosecond);
 
+// A plain Bullet world under gravity, to measure ours against.
+struct PlainBulletWorld {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+  PlainBulletWorld() { dynamics.setGravity(btVector3(0, -9.81f, 0)); }
+};
+
 // The same in plain Bullet: static boxes as collision objects of its own world, which its
 // step goes through every time.
 void BM_StepWithUnmovedStaticBoxesPlainBullet(benchmark::State& state) {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &configuration);
-  dynamics.setGravity(btVector3(0, -9.81f, 0));
+  PlainBulletWorld plain;
+  btDiscreteDynamicsWorld& dynamics = plain.dynamics;
   dynamics.setForceUpdateAllAabbs(false);
   btBoxShape groundShape(btVector3(500, 0.5f, 500));
   btCollisionObject ground;
@@ -286,12 +292,8 @@ void BM_Step200SleepingBoxes(benchmark::State& state) {
 BENCHMARK(BM_Step200SleepingBoxes)->Unit(benchmark::kMicrosecond);
 
 void BM_Step200SleepingBoxesPlainBullet(benchmark::State& state) {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dynamics(&dispatcher, &broadphase, &solver, &configuration);
-  dynamics.setGravity(btVector3(0, -9.81f, 0));
+  PlainBulletWorld plain;
+  btDiscreteDynamicsWorld& dynamics = plain.dynamics;
   btBoxShape groundShape(btVector3(100, 0.5f, 100));
   btRigidBody ground(0, nullptr, &groundShape);
   ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));

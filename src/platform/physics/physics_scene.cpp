@@ -171,6 +171,7 @@ PhysicsScene::~PhysicsScene() {
   for (auto& body : bodies_) {
     if (body) {
       RemoveBodyFromWorld(*body);
+      body->rb->object().transform.RemoveWatcher(*body);
       body->rb->record_ = nullptr;
     }
   }
@@ -292,9 +293,11 @@ void PhysicsScene::Add(RigidBody& body) {
   ++bodiesGeneration_;
   body.record_ = record.get();
   record->slot = bodies_.size();
+  body.object().transform.AddWatcher(*record);
   bodies_.push_back(std::move(record));
   MarkCollidersUnder(body);
   structureDirty_ = true;
+  writeOrderDirty_ = true;
 }
 
 void PhysicsScene::Remove(RigidBody& body) {
@@ -318,11 +321,13 @@ void PhysicsScene::Remove(RigidBody& body) {
     RemoveBodyFromWorld(*record);
     WakeInBox(min, max);
   }
+  body.object().transform.RemoveWatcher(*record);
   body.record_ = nullptr;
   ++bodiesGeneration_;
   bodies_[record->slot].reset();
   needsCompaction_ = true;
   structureDirty_ = true;
+  writeOrderDirty_ = true;
 }
 
 void PhysicsScene::Add(CharacterJoint& joint) {

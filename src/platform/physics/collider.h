@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/math/vec3.h"
-#include "platform/physics/physics_setting.h"
 #include "platform/physics/physics_material.h"
+#include "platform/physics/physics_setting.h"
 #include "platform/scene/component.h"
 
 namespace roam::platform {

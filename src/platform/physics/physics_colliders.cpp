@@ -31,6 +31,8 @@ void PhysicsScene::ReleaseCollider(ColliderRecord& record) {
     record.object.reset();
     record.inWorld = false;
   }
+  // Its resting pairs may now have a side on a body that is awake.
+  restCheckDue_ = true;
   if (BodyRecord* body = record.body) {
     Changed(*body);
     auto drop = [&record](std::vector<ColliderRecord*>& list) {

@@ -149,6 +149,8 @@ void PhysicsScene::ResetAfterUnload() {
   nextId_ = 1;
   substepCount_ = 0;
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   deferred_.clear();
   structureDirty_ = true;
 }
@@ -176,6 +178,8 @@ PhysicsScene::~PhysicsScene() {
     }
   }
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   dynamics_.reset();
   filter_.reset();
   solver_.reset();
@@ -353,6 +357,8 @@ void PhysicsScene::Remove(CharacterJoint& joint) {
 void PhysicsScene::BeginUnload() {
   unloading_ = true;
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   deferred_.clear();
   // Once the old scene's objects are gone, before the first of the new scene joins.
   resetDue_ = true;

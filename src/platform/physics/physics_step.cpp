@@ -99,9 +99,8 @@ void PhysicsScene::WriteBack() {
     for (auto& slot : bodies_) {
       if (slot) writeOrder_.push_back(slot.get());
     }
-    std::stable_sort(
-        writeOrder_.begin(), writeOrder_.end(),
-        [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
     writeOrderDirty_ = false;
   }
   for (BodyRecord* record : writeOrder_) {
@@ -187,7 +186,6 @@ void PhysicsScene::Step(float dt) {
   Sync();
   const int count = SubstepCount(dt);
   const float h = dt / static_cast<float>(count);
-  for (auto& pair : pairs_) pair.second.touchedThisStep = false;
   for (int i = 0; i < count; ++i) Substep(h, i, count);
   ProjectJoints();
   WriteBack();

@@ -150,6 +150,7 @@ struct BodyRecord final : TransformWatcher {
   // Asleep at the last write back with its pose, velocities and the previous pose for
   // drawing as they stay while it sleeps: until it wakes or changes, nothing to do.
   bool dormant = false;
+  bool hasRestingPairs = false;  // some of its contact pairs were put aside as resting
 
   // Applied settings.
   bool kinematic = false;
@@ -387,6 +388,8 @@ class PhysicsScene {
                   WheelContact& contact);
 
   // physics_contacts.cpp
+  // Resting pairs with a side awake again go back among the pairs looked at.
+  void ReviveWokenPairs();
   void ScanManifolds();
   void FinishStepContacts(std::vector<ContactEvent>& events);
   void EndPairsOf(ColliderRecord& record);
@@ -423,7 +426,15 @@ class PhysicsScene {
   bool needsCompaction_ = false;
   bool structureDirty_ = true;
 
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs_;
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  // Pairs with a side that moves, looked at every substep; pairs both of whose sides rest
+  // (asleep or static) are put aside until one wakes, so a pile of sleeping bodies costs
+  // no walk. Resting trigger overlaps still report a stay every step (resting ones among
+  // them, by key, in `restingStays_`): what rests in a trigger is still inside it.
+  std::map<PairKey, PairState> pairs_;
+  std::map<PairKey, PairState> restingPairs_;
+  std::vector<PairState*> restingStays_;
+  bool restCheckDue_ = false;  // a collider changed: resting pairs may have a side awake
   std::uint64_t substepCount_ = 0;
   bool dispatching_ = false;
   bool unloading_ = false;

@@ -37,6 +37,18 @@ bool Resting(const PairState& pair) {
   return AtRest(pair.a) && AtRest(pair.b);
 }
 
+// An event of the pair's two sides, with the velocity its touch began at.
+ContactEvent EventOf(const PairState& pair, ContactEvent::Type type) {
+  ContactEvent event;
+  event.type = type;
+  event.a = pair.a->collider;
+  event.b = pair.b->collider;
+  event.bodyA = BodyComponent(pair.a);
+  event.bodyB = BodyComponent(pair.b);
+  event.relativeVelocity = FromBt(pair.relativeVelocity);
+  return event;
+}
+
 bool ByKey(const PairState* x, const PairState* y) {
   return std::make_pair(x->a->id, x->b->id) < std::make_pair(y->a->id, y->b->id);
 }
@@ -159,12 +171,7 @@ void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
       }
       continue;
     }
-    ContactEvent event;
-    event.a = pair.a->collider;
-    event.b = pair.b->collider;
-    event.bodyA = BodyComponent(pair.a);
-    event.bodyB = BodyComponent(pair.b);
-    event.relativeVelocity = FromBt(pair.relativeVelocity);
+    ContactEvent event = EventOf(pair, ContactEvent::Type::Stay);
     event.impulse = FromBt(pair.impulse);
     bool emit = true;
     if (pair.touchedThisStep) {
@@ -190,13 +197,7 @@ void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
   }
   // What rests inside a trigger stays inside it.
   for (const PairState* pair : restingStays_) {
-    ContactEvent event;
-    event.type = ContactEvent::Type::StayTrigger;
-    event.a = pair->a->collider;
-    event.b = pair->b->collider;
-    event.bodyA = BodyComponent(pair->a);
-    event.bodyB = BodyComponent(pair->b);
-    events.push_back(std::move(event));
+    events.push_back(EventOf(*pair, ContactEvent::Type::StayTrigger));
   }
 }
 
@@ -211,14 +212,8 @@ void PhysicsScene::EndPairsOf(ColliderRecord& record) {
         continue;
       }
       if (pair.active) {
-        ContactEvent event;
-        event.type = pair.trigger ? ContactEvent::Type::Leave : ContactEvent::Type::End;
-        event.a = pair.a->collider;
-        event.b = pair.b->collider;
-        event.bodyA = BodyComponent(pair.a);
-        event.bodyB = BodyComponent(pair.b);
-        event.relativeVelocity = FromBt(pair.relativeVelocity);
-        ended.emplace_back(it->first, std::move(event));
+        ended.emplace_back(it->first, EventOf(pair, pair.trigger ? ContactEvent::Type::Leave
+                                                                 : ContactEvent::Type::End));
       }
       std::erase(restingStays_, &pair);
       it = pairs->erase(it);

@@ -125,6 +125,14 @@ class InterfaceBuilder {
     return slider;
   }
 
+  // A bar that only shows a value (a health bar): drawn filled, and the player cannot drag it.
+  Slider& Gauge(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, float min,
+                float max, bool withLabel) {
+    Slider& gauge = Bar(parent, std::move(name), anchor, size, offset, min, max, withLabel);
+    gauge.interactable = false;
+    return gauge;
+  }
+
   Object& Marker(Object& parent, std::string name, Vec2 anchor, Vec2 offset) {
     return Widget(parent, std::move(name), anchor, Vec2(1, 1), offset);
   }

@@ -52,10 +52,32 @@ void DrawText(ImDrawList& list, const ScreenBox& box, const Text& text, float sc
                box.max.x - box.min.x + 1);
 }
 
+// A radial fill: the part of the box swept clockwise from twelve o'clock, as a fan of
+// slices narrow enough to stay convex, cut to the box.
+void DrawRadialFill(ImDrawList& list, const ScreenBox& box, float amount, ImU32 colour) {
+  if (amount <= 0) return;
+  const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
+  const float radius = std::hypot(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
+  constexpr float kQuarter = 1.5707964f;
+  const float start = -kQuarter;
+  const float end = start + 4 * kQuarter * std::min(amount, 1.0f);
+  list.PushClipRect(box.min, box.max, true);
+  for (float from = start; from < end; from += kQuarter) {
+    list.PathLineTo(centre);
+    list.PathArcTo(centre, radius, from, std::min(from + kQuarter, end), 12);
+    list.PathFillConvex(colour);
+  }
+  list.PopClipRect();
+}
+
 void DrawImage(ImDrawList& list, const ScreenBox& box, const Image& image) {
   ScreenBox filled = box;
   if (image.type == ImageType::Filled) {
     const float amount = image.FillAmount();
+    if (image.fillMethod == FillMethod::Radial360) {
+      DrawRadialFill(list, box, amount, ToImGui(image.color));
+      return;
+    }
     if (image.fillMethod == FillMethod::Vertical) {
       filled.min.y = box.max.y - (box.max.y - box.min.y) * amount;
     } else {
@@ -63,6 +85,41 @@ void DrawImage(ImDrawList& list, const ScreenBox& box, const Image& image) {
     }
   }
   list.AddRectFilled(filled.min, filled.max, ToImGui(image.color), 4);
+}
+
+// A slider the player can drag is a track with a knob; one that only shows a value (a
+// health bar) is a bar filled that far. Either runs along the slider's direction.
+void DrawSlider(ImDrawList& list, const ScreenBox& box, const Slider& slider) {
+  const float t = slider.NormalizedValue();
+  const bool vertical = slider.direction == SliderDirection::BottomToTop ||
+                        slider.direction == SliderDirection::TopToBottom;
+  const bool reversed = slider.direction == SliderDirection::RightToLeft ||
+                        slider.direction == SliderDirection::BottomToTop;
+  // The track: the whole box for a bar, a thin line through its middle for a knob.
+  const float half = slider.interactable ? 4.0f : 1e9f;
+  const ImVec2 mid((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
+  ScreenBox track = box;
+  if (vertical) {
+    track.min.x = std::max(box.min.x, mid.x - half);
+    track.max.x = std::min(box.max.x, mid.x + half);
+  } else {
+    track.min.y = std::max(box.min.y, mid.y - half);
+    track.max.y = std::min(box.max.y, mid.y + half);
+  }
+  list.AddRectFilled(track.min, track.max, ToImGui(Color(0.2f, 0.2f, 0.2f, 0.8f)), 4);
+  ScreenBox fill = track;
+  if (vertical) {
+    const float at = track.min.y + (track.max.y - track.min.y) * (reversed ? 1 - t : t);
+    (reversed ? fill.min.y : fill.max.y) = at;
+  } else {
+    const float at = track.min.x + (track.max.x - track.min.x) * (reversed ? 1 - t : t);
+    (reversed ? fill.min.x : fill.max.x) = at;
+  }
+  list.AddRectFilled(fill.min, fill.max, ToImGui(Color(0.3f, 0.7f, 1.0f, 0.9f)), 4);
+  if (!slider.interactable) return;
+  const ImVec2 knob = vertical ? ImVec2(mid.x, reversed ? fill.min.y : fill.max.y)
+                               : ImVec2(reversed ? fill.min.x : fill.max.x, mid.y);
+  list.AddCircleFilled(knob, 9, ToImGui(Color::White()));
 }
 
 }  // namespace
@@ -97,14 +154,7 @@ void UiRenderer::Draw(World& world, int width, int height) {
       list.AddRect(box.min, box.max, ToImGui(edge), 6, 0, button->IsPressed() ? 3.0f : 1.5f);
     }
     if (const auto* slider = object->GetComponent<Slider>(); slider && slider->IsLive()) {
-      const float t = slider->NormalizedValue();
-      const float midY = (box.min.y + box.max.y) * 0.5f;
-      list.AddRectFilled(ImVec2(box.min.x, midY - 4), ImVec2(box.max.x, midY + 4),
-                         ToImGui(Color(0.2f, 0.2f, 0.2f, 0.8f)), 4);
-      const float knobX = box.min.x + (box.max.x - box.min.x) * t;
-      list.AddRectFilled(ImVec2(box.min.x, midY - 4), ImVec2(knobX, midY + 4),
-                         ToImGui(Color(0.3f, 0.7f, 1.0f, 0.9f)), 4);
-      list.AddCircleFilled(ImVec2(knobX, midY), 9, ToImGui(Color::White()));
+      DrawSlider(list, box, *slider);
     }
     if (const auto* stick = object->GetComponent<Joystick>();
         stick && stick->IsLive() && !object->GetComponent<Image>()) {

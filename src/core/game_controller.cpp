@@ -127,7 +127,7 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   ui.Tap(vehiclePart, "TowButton", "Tow", "GameManager.RepairPickup", kTopLeft, LeftColumn(2),
          kSmallButton);
   m.ShowFixImgFill =
-      &ui.Meter(vehiclePart, "ShowFixImgFill", kCentre, Vec2(300, 20), Vec2(0, 120), kOnColour);
+      &ui.Meter(vehiclePart, "ShowFixImgFill", kBottom, Vec2(280, 16), Vec2(0, 215), kOnColour);
 
   Object& actions = ui.Group(root, "VehicleActionsPart");
   m.VehicleActionsPart = &actions;
@@ -139,10 +139,9 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   grapple.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.12f, 0.6f);
   grapple.AddComponent<Button>().onClick.AddListener("GameManager.GrappleToggle");
   ui.Label(grapple, "Caption", "Rope");
-  m.GrappleOn =
-      &ui.Picture(grapple, "GrappleOn", kTop, Vec2(40, 12), Vec2(0, -8), kOnColour).object();
+  m.GrappleOn = &ui.Picture(grapple, "GrappleOn", kTop, kLampSize, kLampOffset, kOnColour).object();
   m.GrappleOff =
-      &ui.Picture(grapple, "GrappleOff", kTop, Vec2(40, 12), Vec2(0, -8), kOffColour).object();
+      &ui.Picture(grapple, "GrappleOff", kTop, kLampSize, kLampOffset, kOffColour).object();
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
@@ -166,13 +165,15 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.VehicleHealthSlider =
       &ui.Gauge(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
   // Shown by the HUD when a driven vehicle's engine dies, and left up on foot.
-  m.EngineDeadWarning = &ui.Label(root, "EngineDeadWarning", "Engine dead", 26).object();
-  m.EngineDeadWarning->SetActive(false);
-  m.EngineDeadWarning->GetComponent<RectTransform>()->Place(kTopLeft, Vec2(300, 30),
-                                                            Vec2(170, -80));
-  // Under the repair flash, clear of a challenge's clock and stars.
+  Object& dead = ui.Widget(root, "EngineDeadWarning", kTopLeft, Vec2(300, 30), Vec2(170, -80));
+  dead.AddComponent<Image>().color = Color(0.55f, 0.05f, 0.05f, 0.9f);
+  ui.Label(dead, "Label", "ENGINE DEAD", 22);
+  dead.SetActive(false);
+  m.EngineDeadWarning = &dead;
+  // Over the middle, clear of a challenge's clock and stars.
   m.EngineWaterSlider =
       &ui.Gauge(root, "EngineWaterSlider", kCentre, Vec2(400, 24), Vec2(0, 85), 0, 10, false);
+  ui.Label(m.EngineWaterSlider->object(), "Label", "Sinking: back on land in a moment", 18);
 
   m.AmmoText = &ui.Label(root, "AmmoText", "", 24);
   m.AmmoText->object().GetComponent<RectTransform>()->Place(kTop, Vec2(180, 40), Vec2(-190, -40));
@@ -229,6 +230,20 @@ void BuildSettingsPanel(InterfaceBuilder& ui, Object& pause, roam::Settings& set
       ui.Widget(panel, "ObjViewDistanceText", kCentre, Vec2(140, 30), Vec2(220, -90)), "Label", "");
   settings.VolumeSlider =
       &ui.Bar(panel, "VolumeSlider", kCentre, Vec2(360, 30), Vec2(-40, -140), 0, 1, false);
+  // What each slider sets, to its left.
+  const struct {
+    const char* name;
+    const char* caption;
+    float y;
+  } captions[] = {{"ViewDistanceCaption", "View distance", -40},
+                  {"ObjDistanceCaption", "Object distance", -90},
+                  {"VolumeCaption", "Music volume", -140}};
+  for (const auto& caption : captions) {
+    Text& label =
+        ui.Label(ui.Widget(panel, caption.name, kCentre, Vec2(200, 30), Vec2(-340, caption.y)),
+                 "Label", caption.caption, 20);
+    label.alignment = TextAnchor::MiddleRight;
+  }
   ui.Tap(panel, "BackButton", "Back", "Settings.OpenPauseHud", kCentre, Vec2(0, -220));
   panel.SetActive(false);
 }
@@ -266,10 +281,10 @@ void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m, roam::Se
 
 void BuildFirstRunAndCounter(InterfaceBuilder& ui, Object& root, roam::Settings& settings) {
   // Above the sticks and buttons along the bottom, so the first steps can be tried with it up.
-  Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 280), Vec2(0, 50));
+  Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 230), Vec2(0, 20));
   tutorial.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);
   // The help fills the panel above its button.
-  ui.Label(ui.Widget(tutorial, "Text", kTop, Vec2(600, 170), Vec2(0, -105)), "Label",
+  ui.Label(ui.Widget(tutorial, "Text", kTop, Vec2(600, 130), Vec2(0, -75)), "Label",
            "Walk up to a car and press Y (or Enter / Exit) to drive. Coins pay, cards unlock cars.",
            24);
   ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottom, Vec2(0, 50));
@@ -291,7 +306,7 @@ void BuildTransitionOverlay(InterfaceBuilder& ui, Object& root, Transition& tran
   cover.fillMethod = FillMethod::Radial360;
   transition.Bg = {&cover};
   transition.TheSlider = {
-      &ui.Gauge(holder, "TransitionSlider", kBottom, Vec2(500, 16), Vec2(0, 60), 0, 1, false)};
+      &ui.Gauge(holder, "TransitionSlider", kCentre, Vec2(300, 10), Vec2(0, -60), 0, 1, false)};
   holder.SetActive(false);
   transition.TransitionHolder = &holder;
 }
@@ -490,7 +505,8 @@ void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow
   Object& holder = ui.Group(root, "Holder");
   ui.Label(ui.Widget(holder, "Title", kCentre, Vec2(600, 50), Vec2(0, 185)), "Label",
            "Vehicle card collected", 30);
-  ui.Tap(holder, "CloseCardsButton", "OK", "CardsShow.CloseHolder", kCentre, Vec2(0, -195));
+  ui.Tap(holder, "CloseCardsButton", "OK", "CardsShow.CloseHolder", kCentre, Vec2(0, -185),
+         Vec2(150, 60));
   holder.SetActive(false);
   panel.Holder = &holder;
 
@@ -505,14 +521,16 @@ void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow
   stand.SetActive(false);
   panel.UnlockVehicleShow = &stand;
 
-  Object& unlock = ui.Widget(root, "UnlockVehicleShowUI", kCentre, Vec2(620, 120), Vec2(0, -230));
+  // Below the card panel's button, as the two are up together: the title, the vehicle's
+  // picture and the button in a row.
+  Object& unlock = ui.Widget(root, "UnlockVehicleShowUI", kCentre, Vec2(620, 90), Vec2(0, -280));
   unlock.AddComponent<Image>().color = Color(0.05f, 0.3f, 0.1f, 0.9f);
-  ui.Label(ui.Widget(unlock, "Title", kTop, Vec2(400, 50), Vec2(-80, -35)), "Label",
+  ui.Label(ui.Widget(unlock, "Title", kCentre, Vec2(300, 50), Vec2(-150, 0)), "Label",
            "Vehicle unlocked!", 30);
-  panel.UnlockCarSpriteShow = &ui.Picture(unlock, "UnlockCarSpriteShow", kTopRight, Vec2(100, 60),
-                                          Vec2(-80, -40), Color::White());
-  ui.Tap(unlock, "CloseUnlockButton", "OK", "CardsShow.CloseUnlock", kBottom, Vec2(0, 30),
-         Vec2(150, 40));
+  panel.UnlockCarSpriteShow = &ui.Picture(unlock, "UnlockCarSpriteShow", kCentre, Vec2(100, 60),
+                                          Vec2(90, 0), Color::White());
+  ui.Tap(unlock, "CloseUnlockButton", "OK", "CardsShow.CloseUnlock", kCentre, Vec2(230, 0),
+         Vec2(110, 50));
   unlock.SetActive(false);
   panel.UnlockVehicleShowUI = &unlock;
 }

@@ -39,6 +39,10 @@ inline constexpr Vec2 kTopRight{1, 1};
 inline constexpr Vec2 kCentre{0.5f, 0.5f};
 inline constexpr Vec2 kBottom{0.5f, 0};
 
+// The "on" light of a toggle button, along its top edge above the caption.
+inline constexpr Vec2 kLampSize{36, 8};
+inline constexpr Vec2 kLampOffset{0, -6};
+
 inline const Color kMeterColour(1.0f, 0.78f, 0.2f, 0.9f);
 inline const Color kOnColour(0.3f, 0.9f, 0.4f, 0.9f);
 inline const Color kOffColour(0.8f, 0.3f, 0.3f, 0.9f);
@@ -102,7 +106,7 @@ class InterfaceBuilder {
 
   // The small "on" light at the top of a toggle button.
   Image& Lamp(Button& button, std::string name) {
-    return Picture(button.object(), std::move(name), kTop, Vec2(40, 12), Vec2(0, -8), kOnColour);
+    return Picture(button.object(), std::move(name), kTop, kLampSize, kLampOffset, kOnColour);
   }
 
   // A group of its own holding one toggle button with its lamp; returns the lamp.

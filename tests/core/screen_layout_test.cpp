@@ -36,18 +36,24 @@ struct Placed {
   Rect rect;
 };
 
-// The panels drawn over the play interface while they are up: each is a layer of its own,
-// whose widgets must stay apart from each other and inside the screen, but may cover the
-// interface below.
-const char* const kDialogs[] = {"PauseObj",        "Tutorial", "ChallengeCompleteHolder",
-                                "NoMoney",         "Holder",   "UnlockVehicleShowUI",
-                                "TransitionHolder"};
+// The panels drawn over the play interface while they are up, each in its layer: the
+// widgets of a layer must stay apart from each other and inside the screen, but may cover
+// the interface below. The card panel and the unlock panel come up together, so they
+// share one. (The first-run help is not among them: the game goes on under it.)
+struct Dialog {
+  const char* name;
+  int layer;
+};
+constexpr Dialog kDialogs[] = {
+    {"PauseObj", 1}, {"ChallengeCompleteHolder", 2}, {"NoMoney", 3},
+    {"Holder", 4},   {"UnlockVehicleShowUI", 4},     {"TransitionHolder", 5}};
+constexpr int kLayers = 6;  // the play interface is layer 0
 
-bool IsDialog(const Object& object) {
-  for (const char* name : kDialogs) {
-    if (object.name == name) return true;
+int LayerOf(const Object& object, int parentLayer) {
+  for (const Dialog& dialog : kDialogs) {
+    if (object.name == dialog.name) return dialog.layer;
   }
-  return false;
+  return parentLayer;
 }
 
 bool Draws(const Object& object) {
@@ -61,24 +67,29 @@ bool CoversScreen(const Rect& rect, const Rect& screen) {
          rect.yMax() >= screen.yMax();
 }
 
+using Layers = std::vector<std::vector<Placed>>;
+
+// An object of the interface by name, hidden ones included.
+Object* FindBelow(Object& root, std::string_view name) {
+  if (root.name == name) return &root;
+  for (Object* child : root.transform.Children()) {
+    if (Object* found = FindBelow(*child, name)) return found;
+  }
+  return nullptr;
+}
+
 // The shown widgets below `object`, by layer: a widget's own children (a caption, a lamp,
-// a knob) are part of it; a veil over the whole screen is looked through.
-void Collect(const Object& object, const Rect& screen, std::vector<Placed>& layer,
-             std::vector<std::vector<Placed>>& dialogs) {
+// a knob) are part of it; a veil over the whole screen is looked through, and so is a
+// dialog's panel, the background of what it holds.
+void Collect(const Object& object, const Rect& screen, int parentLayer, Layers& layers) {
   if (!object.ActiveSelf()) return;
-  if (IsDialog(object)) {
-    // The panel itself is the background of what it holds.
-    std::vector<Placed> own;
-    for (const Object* child : object.transform.Children()) Collect(*child, screen, own, dialogs);
-    dialogs.push_back(std::move(own));
-    return;
-  }
+  const int layer = LayerOf(object, parentLayer);
   const auto rect = ScreenRectOf(object);
-  if (Draws(object) && rect && !CoversScreen(*rect, screen)) {
-    layer.push_back({object.name, *rect});
+  if (layer == parentLayer && Draws(object) && rect && !CoversScreen(*rect, screen)) {
+    layers[static_cast<std::size_t>(layer)].push_back({object.name, *rect});
     return;
   }
-  for (const Object* child : object.transform.Children()) Collect(*child, screen, layer, dialogs);
+  for (const Object* child : object.transform.Children()) Collect(*child, screen, layer, layers);
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -165,18 +176,17 @@ struct LayoutWorld : GameWorld {
     const Device& device = world.device();
     const Rect screen(0, 0, static_cast<float>(device.screenWidth),
                       static_cast<float>(device.screenHeight));
-    std::vector<Placed> hud;
-    std::vector<std::vector<Placed>> dialogs;
-    Collect(*world.FindWithTag("GameController"), screen, hud, dialogs);
+    Layers layers(kLayers);
+    Collect(*world.FindWithTag("GameController"), screen, 0, layers);
     for (const GuiLabel& label : world.GetService<GuiLabels>().Collect()) {
       // Immediate-mode labels count from the top-left, y down.
-      hud.push_back({label.text, Rect(label.rect.x, screen.height - label.rect.yMax(),
-                                      label.rect.width, label.rect.height)});
+      layers[0].push_back({label.text, Rect(label.rect.x, screen.height - label.rect.yMax(),
+                                            label.rect.width, label.rect.height)});
     }
     const std::string at = std::to_string(device.screenWidth) + "x" +
                            std::to_string(device.screenHeight) + " " + where;
-    ExpectApartAndOnScreen(hud, screen, at);
-    for (const auto& dialog : dialogs) ExpectApartAndOnScreen(dialog, screen, at + " (dialog)");
+    for (std::size_t i = 0; i < layers.size(); ++i)
+      ExpectApartAndOnScreen(layers[i], screen, at + ", layer " + std::to_string(i));
   }
 };
 
@@ -184,14 +194,13 @@ TEST(ScreenLayoutTest, NoShownWidgetsOverlapInAnyStateOnAnyScreen) {
   struct State {
     const char* name;
     std::function<void(LayoutWorld&)> enter;
+    // Panels other components bring up, shown here for the look (their rules are tested
+    // with them).
+    std::vector<const char*> panels = {};
   };
   const State states[] = {
       {"first run on foot", [](LayoutWorld&) {}},
-      {"on foot at a vehicle",
-       [](LayoutWorld& g) {
-         g.world.FindWithTag("GameController")->GetComponent<roam::Settings>()->DisableTutorial();
-         g.ThePlayer().TempVeh = g.world.Find("Car");
-       }},
+      {"on foot at a vehicle", [](LayoutWorld& g) { g.ThePlayer().TempVeh = g.world.Find("Car"); }},
       {"in a car", [](LayoutWorld& g) { g.Ride("Car"); }},
       {"on the motorbike", [](LayoutWorld& g) { g.Ride("Bike"); }},
       {"in the aeroplane", [](LayoutWorld& g) { g.Ride("Plane"); }},
@@ -207,6 +216,14 @@ TEST(ScreenLayoutTest, NoShownWidgetsOverlapInAnyStateOnAnyScreen) {
          g.Ride("Car");
          g.Manager().ToggleMap();
        }},
+      {"at a challenge's start", [](LayoutWorld& g) { g.Ride("Car"); }, {"ChallengePrompt"}},
+      {"counting down a challenge", [](LayoutWorld& g) { g.Ride("Car"); }, {"CounterStartText"}},
+      {"timing a challenge", [](LayoutWorld& g) { g.Ride("Car"); }, {"ChallengeTimeText"}},
+      {"a challenge's result", [](LayoutWorld& g) { g.Ride("Car"); }, {"ChallengeCompleteHolder"}},
+      {"at a priced vehicle", [](LayoutWorld&) {}, {"BuyPromt"}},
+      {"buying it", [](LayoutWorld&) {}, {"BuyPart"}},
+      {"short of money", [](LayoutWorld&) {}, {"NoMoney"}},
+      {"a card taken and a vehicle won", [](LayoutWorld&) {}, {"Holder", "UnlockVehicleShowUI"}},
       {"in the showroom",
        [](LayoutWorld& g) {
          g.world.FindWithTag("GameController")->GetComponent<VehicleShop>()->ToggleShop();
@@ -225,8 +242,17 @@ TEST(ScreenLayoutTest, NoShownWidgetsOverlapInAnyStateOnAnyScreen) {
   for (const auto& [width, height] : {std::pair{1280, 720}, {1920, 1080}, {800, 600}}) {
     for (const State& state : states) {
       LayoutWorld game(width, height);
+      // The first-run help is up in the first state only, as a player closes it to play.
+      if (&state != &states[0]) {
+        game.world.FindWithTag("GameController")->GetComponent<roam::Settings>()->DisableTutorial();
+      }
       state.enter(game);
       game.Frames(2);
+      for (const char* panel : state.panels) {
+        Object* shown = FindBelow(*game.world.FindWithTag("GameController"), panel);
+        ASSERT_NE(shown, nullptr) << panel;
+        shown->SetActive(true);
+      }
       game.Check(state.name);
     }
   }

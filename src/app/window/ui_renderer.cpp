@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/device.h"
+#include "platform/input/input.h"
 #include "platform/render/color.h"
 #include "platform/scene/world.h"
 #include "platform/ui/button.h"
@@ -48,8 +50,13 @@ void DrawText(ImDrawList& list, const ScreenBox& box, const Text& text, float sc
   const float y = row == 0   ? box.min.y
                   : row == 1 ? (box.min.y + box.max.y - extent.y) * 0.5f
                              : box.max.y - extent.y;
-  list.AddText(font, size, ImVec2(x, y), ToImGui(text.color), shown.c_str(), nullptr,
-               box.max.x - box.min.x + 1);
+  const float wrap = box.max.x - box.min.x + 1;
+  // A light text gets a dark shadow, so it reads over the sky and over white hulls alike.
+  if (text.color.r + text.color.g + text.color.b > 1.5f) {
+    list.AddText(font, size, ImVec2(x + 1.5f, y + 1.5f),
+                 ToImGui(Color(0, 0, 0, text.color.a * 0.7f)), shown.c_str(), nullptr, wrap);
+  }
+  list.AddText(font, size, ImVec2(x, y), ToImGui(text.color), shown.c_str(), nullptr, wrap);
 }
 
 // A radial fill: the part of the box swept clockwise from twelve o'clock, as a fan of
@@ -74,6 +81,7 @@ void DrawImage(ImDrawList& list, const ScreenBox& box, const Image& image) {
   ScreenBox filled = box;
   if (image.type == ImageType::Filled) {
     const float amount = image.FillAmount();
+    if (amount <= 0) return;  // an empty meter shows nothing, not a sliver
     if (image.fillMethod == FillMethod::Radial360) {
       DrawRadialFill(list, box, amount, ToImGui(image.color));
       return;
@@ -141,6 +149,8 @@ void UiRenderer::Draw(World& world, int width, int height) {
         const ImVec2 centre((box.min.x + box.max.x) * 0.5f, (box.min.y + box.max.y) * 0.5f);
         const float radius = std::min(box.max.x - box.min.x, box.max.y - box.min.y) * 0.5f;
         list.AddCircleFilled(centre, radius, ToImGui(image->color), 40);
+        // A dark rim keeps the light stick readable over a white hull or a bright sky.
+        list.AddCircle(centre, radius, ToImGui(Color(0, 0, 0, 0.35f)), 40, 2);
       } else {
         DrawImage(list, box, *image);
       }
@@ -168,6 +178,14 @@ void UiRenderer::Draw(World& world, int width, int height) {
     }
     if (const auto* text = object->GetComponent<Text>(); text && text->IsLive()) {
       DrawText(list, box, *text, scale);
+    }
+  }
+  // Played as on a phone, each finger on the screen shows where it presses.
+  if (world.device().type == DeviceType::Handheld) {
+    for (const Touch& touch : world.input().Touches()) {
+      const ImVec2 at(touch.position.x, static_cast<float>(height) - touch.position.y);
+      list.AddCircleFilled(at, 22, ToImGui(Color(1, 1, 1, 0.35f)), 24);
+      list.AddCircle(at, 22, ToImGui(Color(0, 0, 0, 0.6f)), 24, 2);
     }
   }
   for (const GuiLabel& label : world.GetService<GuiLabels>().Collect()) {

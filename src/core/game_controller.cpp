@@ -108,13 +108,15 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
   Object& vehiclePart = ui.Group(root, "VehiclePart");
   m.VehiclePart = &vehiclePart;
+  // The toggles stand right of the steering buttons, leaving the view above the throttle
+  // block free for taps on the world (the rope's targets).
   m.HandbrakeShow = &ui.ToggleGroup(vehiclePart, "HandbrakePart", m.HandbrakePart, "Handbrake",
-                                    "GameManager.HandbrakeToggle", Vec2(-85, 265), "HandbrakeShow");
+                                    "GameManager.HandbrakeToggle", Vec2(405, 55), "HandbrakeShow");
   m.ReverseBikeEffect =
       &ui.ToggleGroup(vehiclePart, "ReverseUI", m.ReverseUI, "Reverse", "GameManager.ToggleReverse",
-                      Vec2(-85, 340), "ReverseBikeEffect");
+                      Vec2(405, 205), "ReverseBikeEffect");
   m.WheelieShow = &ui.ToggleGroup(vehiclePart, "WheeliePart", m.WheeliePart, "Wheelie",
-                                  "GameManager.WheelieToggle", Vec2(-235, 265), "WheelieShow");
+                                  "GameManager.WheelieToggle", Vec2(405, 130), "WheelieShow");
   // The service buttons down the left under the health bars, each meter beside its button.
   ui.Tap(vehiclePart, "BoostButton", "Boost", "GameManager.BoostVehicle", kTopLeft, LeftColumn(0),
          kSmallButton);
@@ -287,7 +289,9 @@ void BuildFirstRunAndCounter(InterfaceBuilder& ui, Object& root, roam::Settings&
   ui.Label(ui.Widget(tutorial, "Text", kTop, Vec2(600, 130), Vec2(0, -75)), "Label",
            "Walk up to a car and press Y (or Enter / Exit) to drive. Coins pay, cards unlock cars.",
            24);
-  ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottom, Vec2(0, 50));
+  // In its corner, so a tap at the middle of the screen (the full map's) goes past it.
+  ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottomRight,
+         Vec2(-85, 40), Vec2(130, 56));
   tutorial.SetActive(false);
   settings.Tutorial = &tutorial;
 

@@ -109,13 +109,14 @@ class InterfaceBuilder {
     return Picture(button.object(), std::move(name), kTop, kLampSize, kLampOffset, kOnColour);
   }
 
-  // A group of its own holding one toggle button with its lamp; returns the lamp.
+  // A group of its own holding one toggle button with its lamp (the button at `offset` from
+  // the bottom-left corner); returns the lamp.
   Object& ToggleGroup(Object& parent, std::string name, Ref<Object>& group, std::string caption,
                       std::string click, Vec2 offset, std::string lamp) {
     Object& holder = Group(parent, std::move(name));
     group = &holder;
     Button& button = Tap(holder, holder.name + "Button", std::move(caption), std::move(click),
-                         kBottomRight, offset);
+                         kBottomLeft, offset, Vec2(140, 70));
     return Lamp(button, std::move(lamp)).object();
   }
 

@@ -4,6 +4,7 @@
 
 #include "characters/follow_target_camera.h"
 #include "characters/player.h"
+#include "characters/probe_ray.h"
 #include "characters/ray_cast.h"
 #include "core/game_manager.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
@@ -13,6 +14,8 @@
 #include "platform/controllers/follow_camera_rig.h"
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/controllers/on_screen_sticks.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/reflection.h"
@@ -211,6 +214,31 @@ void TheCam::OnLateFrame() {
   BackObstacle = BackCheck && BackCheck->HasHit;
   TheMuzzle = IsAiming ? MuzzleAim : Muzzle;
   MoveCamTowardAnchor();
+  KeepCamClearOfWalls();
+}
+
+// Only the world and the ground stop the view (the probes' layers), and of those only what
+// stands still: the player, vehicles, characters and loose props have bodies that move.
+void TheCam::KeepCamClearOfWalls() {
+  if (!Cam || !Target) return;
+  const Vec3 from = Target->transform.Position();
+  const Vec3 along = Cam->transform.Position() - from;
+  const float length = along.Magnitude();
+  if (length < 1e-4f) return;
+  const Vec3 direction = along / length;
+  for (const RaycastHit& hit : PhysicsWorld::Of(world()).RaycastAll(
+           from, direction, length + kWallClearance, kProbeLayerMask, QueryTriggers::Ignore)) {
+    if (hit.rigidBody && !hit.rigidBody->isKinematic) continue;
+    if (hit.object && hit.object->tag == "Player") continue;
+    // Off the surface that was hit, toward the side the target is on, but never farther
+    // out than the anchor led (a surface just past the camera only draws it in).
+    const Vec3 away = Dot(hit.normal, direction) < 0 ? hit.normal : -direction;
+    Vec3 clear = hit.point + away * kWallClearance;
+    if (Distance(clear, from) > length)
+      clear = from + direction * std::max(0.0f, hit.distance - kWallClearance);
+    Cam->transform.SetPosition(clear);
+    return;
+  }
 }
 
 void TheCam::Glide(const Object* anchor) {

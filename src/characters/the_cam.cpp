@@ -1,6 +1,7 @@
 #include "characters/the_cam.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/follow_target_camera.h"
 #include "characters/player.h"
@@ -218,7 +219,10 @@ void TheCam::OnLateFrame() {
 }
 
 // Only the world and the ground stop the view (the probes' layers), and of those only what
-// stands still: the player, vehicles, characters and loose props have bodies that move.
+// stands still: the player, vehicles, characters and loose props have bodies that move. The
+// camera is drawn in along the line from the target until it is `kWallClearance` off every
+// surface that line meets, measured square to the surface: along a slope or the ground
+// seen at a glancing angle it then comes in closer, not down into it.
 void TheCam::KeepCamClearOfWalls() {
   if (!Cam || !Target) return;
   const Vec3 from = Target->transform.Position();
@@ -226,19 +230,19 @@ void TheCam::KeepCamClearOfWalls() {
   const float length = along.Magnitude();
   if (length < 1e-4f) return;
   const Vec3 direction = along / length;
-  for (const RaycastHit& hit : PhysicsWorld::Of(world()).RaycastAll(
-           from, direction, length + kWallClearance, kProbeLayerMask, QueryTriggers::Ignore)) {
+  // The steepest glance that still counts: a surface met at a shallower angle pulls the
+  // camera in as if it met it at this one.
+  constexpr float kShallowest = 0.1f;
+  float reach = length;
+  for (const RaycastHit& hit :
+       PhysicsWorld::Of(world()).RaycastAll(from, direction, length + kWallClearance / kShallowest,
+                                            kProbeLayerMask, QueryTriggers::Ignore)) {
     if (hit.rigidBody && !hit.rigidBody->isKinematic) continue;
     if (hit.object && hit.object->tag == "Player") continue;
-    // Off the surface that was hit, toward the side the target is on, but never farther
-    // out than the anchor led (a surface just past the camera only draws it in).
-    const Vec3 away = Dot(hit.normal, direction) < 0 ? hit.normal : -direction;
-    Vec3 clear = hit.point + away * kWallClearance;
-    if (Distance(clear, from) > length)
-      clear = from + direction * std::max(0.0f, hit.distance - kWallClearance);
-    Cam->transform.SetPosition(clear);
-    return;
+    const float glance = std::max(std::abs(Dot(hit.normal, direction)), kShallowest);
+    reach = std::min(reach, hit.distance - kWallClearance / glance);
   }
+  if (reach < length) Cam->transform.SetPosition(from + direction * std::max(0.0f, reach));
 }
 
 void TheCam::Glide(const Object* anchor) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "characters/player.h"
 #include "characters/the_cam.h"
 #include "demo_world_fixture.h"
 #include "platform/input/input.h"
@@ -22,14 +21,7 @@ class DemoCamera : public DemoWorld {
     DemoWorld::SetUp();
     Run(0.5f);
     car = &Landmark("DemoCar");
-    Object& playerObject = Landmark("Player");
-    playerObject.transform.SetPosition(car->transform.TransformPoint(Vec3(-2.2f, 0, 0)));
-    Run(0.3f);
-    world->input().PressKey("Y");
-    Run(0.1f);
-    world->input().ReleaseKey("Y");
-    Run(1.5f);
-    ASSERT_TRUE(playerObject.GetComponent<Player>()->InVehicle);
+    ASSERT_TRUE(Board(*car));
     camera = Camera::Main(*world);
     ASSERT_NE(camera, nullptr);
   }

@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "platform/engine.h"
+#include "platform/scenario/world_catalog.h"
 
 namespace roam {
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/scenario/world_catalog.h"
 #include "platform/scene/world.h"
 
 namespace roam {

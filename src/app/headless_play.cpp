@@ -5,6 +5,7 @@
 #include <map>
 
 #include "app/game_session.h"
+#include "platform/scenario/world_catalog.h"
 
 namespace roam {
 

@@ -1,6 +1,5 @@
 #include "characters/look.h"
 
-#include "platform/scene/object.h"
 #include "platform/scene/reflection.h"
 
 namespace roam {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/math/vec3.h"
 #include "platform/scene/component.h"
 #include "platform/scene/ref.h"
 

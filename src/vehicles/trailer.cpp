@@ -10,7 +10,6 @@
 #include "core/shown.h"
 #include "platform/math/mathf.h"
 #include "platform/math/number_format.h"
-#include "platform/math/quat.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"

@@ -276,6 +276,13 @@ Object& BuildControllerCar(World& world, const std::string& name, Vec3 position,
   car.WheelRLtrans = &KitWheelMesh(root, "RL");
   car.WheelRRtrans = &KitWheelMesh(root, "RR");
   car.maxTorque = 900;
+  // Rear tyres that hold the full drive and still grip sideways: with the kit's tyres the
+  // driven wheels spun up under full throttle in a turn, or spun backwards on S, and the
+  // car swapped ends.
+  for (WheelCollider* rear : {car.WheelRL.Get(), car.WheelRR.Get()}) {
+    rear->forwardFriction.stiffness = 1.5f;
+    rear->sidewaysFriction.stiffness = 2.4f;
+  }
   car.centreofmass = &Point(world, root, "CentreOfMass", {0, -0.2f, 0.05f});
   FitVehicle(world, root, kCarCabin);
   return Parked(root);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "run_roam.h"
@@ -137,6 +138,27 @@ TEST_F(RoamProgramTest, PlayWithNoDisplaySaysSoAndRunsHeadless) {
     EXPECT_THAT(result.output, HasSubstr("no display found")) << command;
     EXPECT_THAT(result.output, HasSubstr("headless")) << command;
   }
+}
+
+// The scenario format page opens with a whole scenario; a reader who copies it gets a run
+// whose expectations all hold, with its trace written.
+TEST_F(RoamProgramTest, TheScenarioFormatPagesExampleRunsAndHolds) {
+  std::ifstream page(std::string(ROAM_SOURCE_DIR) + "/docs/scenarios.md");
+  const std::string text((std::istreambuf_iterator<char>(page)), std::istreambuf_iterator<char>());
+  const std::size_t open = text.find("```json\n");
+  ASSERT_NE(open, std::string::npos) << "docs/scenarios.md shows no scenario";
+  const std::size_t start = open + 8;
+  const std::string example = text.substr(start, text.find("```", start) - start);
+  const std::string file = Write("example.json", example);
+  const std::string trace = (dir_ / "trace.jsonl").string();
+
+  const RunResult result = RunRoam("--store :memory: run " + file + " --trace " + trace);
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("expectations held"));
+  std::ifstream lines(trace);
+  std::string first;
+  std::getline(lines, first);
+  EXPECT_THAT(first, HasSubstr("\"RideCar.position\""));
 }
 
 TEST_F(RoamProgramTest, HelpNamesTheCommands) {

@@ -138,6 +138,50 @@ TEST_F(CarTest, CarControllerDrivesTheRearFromThePlayerAndHoldsOnJump) {
   EXPECT_EQ(WheelOf(car, "RL").brakeTorque, 0);
 }
 
+// Full lock at speed, and S held from speed, as a player drives it: the driven rear wheels
+// keep their grip, so the car turns or brakes and backs up without swapping ends.
+TEST_F(CarTest, CarControllerTurnsAndBrakesAtSpeedWithoutSpinning) {
+  struct Case {
+    const char* what;
+    float steer, throttle;
+  };
+  for (const Case c :
+       {Case{"full lock", 1, 1}, Case{"full lock, left", -1, 1}, Case{"S held", 0, -1}}) {
+    SCOPED_TRACE(c.what);
+    Build([](World& w) { BuildControllerCar(w, "Car", {0, 0.6f, -150}); });
+    Object& car = Find("Car");
+    Run(0.5f);
+    StandBeside("Car");
+    Run(0.2f);
+    Tap("Y");
+    Run(1);
+    ASSERT_EQ(ManagerOf("Car").TheP.Get(), player);
+    world().input().SetAxisOverride("Vertical", 1);
+    Run(0.5f);
+    RigidBody& body = *car.GetComponent<RigidBody>();
+    for (int i = 0; i < 500 && body.Velocity().Magnitude() < 20; ++i) Frames(1);
+    ASSERT_GE(body.Velocity().Magnitude(), 20);
+    const float before = car.transform.EulerAngles().y;
+    world().input().SetAxisOverride("Vertical", c.throttle);
+    float turned = 0;  // degrees, summed frame by frame so that full circles count
+    float heading = before;
+    for (int i = 0; i < 150; ++i) {
+      // The steer rises over a third of a second, as it does on the keys.
+      world().input().SetAxisOverride("Horizontal", c.steer * std::min(1.0f, i * kDt / 0.33f));
+      Frames(1);
+      turned += DeltaAngle(heading, car.transform.EulerAngles().y);
+      heading = car.transform.EulerAngles().y;
+    }
+    EXPECT_LT(std::abs(body.AngularVelocity().y) * kRad2Deg, 45.0f) << "still spinning";
+    if (c.steer == 0) {
+      EXPECT_LT(std::abs(turned), 10.0f) << "braked straight";
+    } else {
+      EXPECT_GT(turned * c.steer, 30.0f) << "turned";
+      EXPECT_LT(turned * c.steer, 130.0f) << "turned, not spun";
+    }
+  }
+}
+
 // ---- Landing gear ----
 
 class LandingGear : public testing::VehicleWorld {

@@ -74,18 +74,120 @@ class FrameRate {
   float fps_ = 0;
 };
 
+// The scenario file a session plays, when one is given; false, having said why, for a bad
+// one.
+bool LoadScript(const PlayOptions& options, std::optional<Scenario>& script) {
+  if (options.scenario.empty()) return true;
+  std::string error;
+  script = Scenario::Load(options.scenario, error);
+  if (!script) std::cerr << error << '\n';
+  return script.has_value();
+}
+
+// Builds the world a window session plays: the scenario's, or the chosen world played by
+// hand, for which `script` becomes an endless one of its own. Null, having said why and
+// set `code`, when it cannot start.
+std::unique_ptr<World> OpenSessionWorld(const PlayOptions& options, const Settings& settings,
+                                        Log& log, int width, int height,
+                                        std::optional<Scenario>& script, ScenarioResult& result,
+                                        std::string& worldName, int& code) {
+  std::unique_ptr<World> world;
+  if (script) {
+    ScenarioRunOptions runOptions;
+    runOptions.settings = &settings;
+    runOptions.log = &log;
+    runOptions.storePath = options.storePath;
+    world = MakeScenarioWorld(*script, runOptions, result);
+    if (!world) {
+      std::cerr << result.error << '\n';
+      code = result.code;
+      return nullptr;
+    }
+    worldName = script->world;
+    return world;
+  }
+  Device device = options.device;
+  device.screenWidth = width;
+  device.screenHeight = height;
+  worldName = WorldToPlay(options);
+  std::string error;
+  world = StartGame(worldName, options.storePath, settings, device, log, error);
+  if (!world) {
+    std::cerr << error << '\n';
+    code = 2;
+    return nullptr;
+  }
+  script.emplace();
+  script->world = worldName;
+  script->startAtLoading = true;
+  script->until = std::numeric_limits<double>::infinity();
+  return world;
+}
+
+// Turns the window's pending events into the frame's input steps, following the window's
+// size; false once the window was closed.
+bool PollEvents(World& world, int& width, int& height, Gamepads& gamepads,
+                std::vector<Scenario::Step>& steps) {
+  bool open = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    if (event.type == SDL_QUIT) open = false;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      width = event.window.data1;
+      height = event.window.data2;
+      world.device().screenWidth = width;
+      world.device().screenHeight = height;
+    }
+    StepsOf(event, height, world.device().type == DeviceType::Handheld, steps);
+    gamepads.Handle(event, steps);
+  }
+  return open;
+}
+
+// The frame's picture: the world's cameras, then the screen interface and the corner line.
+void DrawFrame(SceneRenderer& scene, UiRenderer& ui, World& world, int width, int height,
+               float fps) {
+  scene.Draw(world, width, height);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  ui.Draw(world, width, height);
+  ImGui::GetForegroundDrawList()->AddText(
+      ImVec2(8, 6), IM_COL32(255, 255, 255, 160),
+      (world.ActiveSceneName() + "  " + FormatInt(static_cast<long long>(fps + 0.5f)) +
+       " fps  (close the window to quit)")
+          .c_str());
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+// Saves the recording and checks a scenario's expectations due at the end, as a headless
+// run does; the program's exit code.
+int FinishSession(const PlayOptions& options, ScenarioPlayer& player, ScenarioResult& result,
+                  std::optional<SessionRecorder>& recorder) {
+  if (recorder) {
+    if (!recorder->Save(options.record, player.Now())) {
+      std::cerr << options.record << ": cannot write the recording\n";
+      return 2;
+    }
+    std::cout << "recorded " << result.frames << " frames to " << options.record << '\n';
+  }
+  if (options.scenario.empty()) return 0;
+  if (!player.ApplyDue()) {
+    std::cerr << result.error << '\n';
+    return ScenarioResult::BadFile;
+  }
+  result.code = result.failures.empty() ? ScenarioResult::Passed : ScenarioResult::Failed;
+  std::cout << ScenarioSummary(options.scenario, result);
+  return result.code;
+}
+
 }  // namespace
 
 int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log) {
   std::optional<Scenario> script;
-  if (!options.scenario.empty()) {
-    std::string error;
-    script = Scenario::Load(options.scenario, error);
-    if (!script) {
-      std::cerr << error << '\n';
-      return ScenarioResult::BadFile;
-    }
-  }
+  if (!LoadScript(options, script)) return ScenarioResult::BadFile;
   int width = std::max(320, settings.GetInt("window.width"));
   int height = std::max(240, settings.GetInt("window.height"));
   if (script && script->screen) std::tie(width, height) = *script->screen;
@@ -97,37 +199,12 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   ImGuiSession imgui(window);
   log.Info(window.Description());
 
-  // The session: a scenario's world and steps, or the chosen world played by hand.
-  std::string error;
   ScenarioResult result;
-  std::unique_ptr<World> world;
   std::string worldName;
-  if (script) {
-    ScenarioRunOptions runOptions;
-    runOptions.settings = &settings;
-    runOptions.log = &log;
-    runOptions.storePath = options.storePath;
-    world = MakeScenarioWorld(*script, runOptions, result);
-    if (!world) {
-      std::cerr << result.error << '\n';
-      return result.code;
-    }
-    worldName = script->world;
-  } else {
-    Device device = options.device;
-    device.screenWidth = width;
-    device.screenHeight = height;
-    worldName = WorldToPlay(options);
-    world = StartGame(worldName, options.storePath, settings, device, log, error);
-    if (!world) {
-      std::cerr << error << '\n';
-      return 2;
-    }
-    script.emplace();
-    script->world = worldName;
-    script->startAtLoading = true;
-    script->until = std::numeric_limits<double>::infinity();
-  }
+  int code = 0;
+  std::unique_ptr<World> world =
+      OpenSessionWorld(options, settings, log, width, height, script, result, worldName, code);
+  if (!world) return code;
   world->device().graphicsDeviceVersion = window.Description();
   // Someone sits at this window, so the store page button really opens the browser.
   world->application().SetAllowOpening(true);
@@ -137,8 +214,6 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     recorder.emplace(*world, worldName, script->startAtLoading, script->frameDt);
     player.onApplied = [&](const Scenario::Step& step) { recorder->Applied(step, player.Now()); };
   }
-  // Someone sits at this window, so the store page button really opens the browser.
-  world->application().SetAllowOpening(true);
 
   std::unique_ptr<SceneRenderer> scene;
   try {
@@ -167,23 +242,10 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
   Uint64 last = SDL_GetPerformanceCounter();
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   bool running = true;
-  int code = 0;
   std::vector<Scenario::Step> steps;
   while (running) {
     steps.clear();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-      ImGui_ImplSDL2_ProcessEvent(&event);
-      if (event.type == SDL_QUIT) running = false;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        width = event.window.data1;
-        height = event.window.data2;
-        world->device().screenWidth = width;
-        world->device().screenHeight = height;
-      }
-      StepsOf(event, height, world->device().type == DeviceType::Handheld, steps);
-      gamepads.Handle(event, steps);
-    }
+    running = PollEvents(*world, width, height, gamepads, steps);
     const Uint64 now = SDL_GetPerformanceCounter();
     // Real time between frames, held to a tenth of a second so a stall does not jump.
     const float real = std::clamp(static_cast<float>((now - last) / frequency), 0.0001f, 0.1f);
@@ -196,20 +258,8 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
       return ScenarioResult::BadFile;
     }
     for (const Scenario::Step& step : steps) player.Apply(step);
-    world->Frame(player.FrameDt(), [&] {
-      scene->Draw(*world, width, height);
-      ImGui_ImplOpenGL3_NewFrame();
-      ImGui_ImplSDL2_NewFrame();
-      ImGui::NewFrame();
-      ui.Draw(*world, width, height);
-      ImGui::GetForegroundDrawList()->AddText(
-          ImVec2(8, 6), IM_COL32(255, 255, 255, 160),
-          (world->ActiveSceneName() + "  " + FormatInt(static_cast<long long>(rate.Fps() + 0.5f)) +
-           " fps  (close the window to quit)")
-              .c_str());
-      ImGui::Render();
-      ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    });
+    world->Frame(player.FrameDt(),
+                 [&] { DrawFrame(*scene, ui, *world, width, height, rate.Fps()); });
     player.FrameDone();
     ++result.frames;
     mixer.Update(*world);
@@ -230,23 +280,7 @@ int PlayInWindow(const PlayOptions& options, const Settings& settings, Log& log)
     if (world->application().QuitRequested()) running = false;
   }
 
-  if (recorder) {
-    if (!recorder->Save(options.record, player.Now())) {
-      std::cerr << options.record << ": cannot write the recording\n";
-      return 2;
-    }
-    std::cout << "recorded " << result.frames << " frames to " << options.record << '\n';
-  }
-  if (!options.scenario.empty()) {
-    // The expectations due at the end, as a headless run checks them.
-    if (!player.ApplyDue()) {
-      std::cerr << result.error << '\n';
-      return ScenarioResult::BadFile;
-    }
-    result.code = result.failures.empty() ? ScenarioResult::Passed : ScenarioResult::Failed;
-    std::cout << ScenarioSummary(options.scenario, result);
-    code = result.code;
-  }
+  code = FinishSession(options, player, result, recorder);
   world.reset();
   return code;
 }

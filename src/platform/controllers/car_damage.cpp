@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/mathf.h"
 #include "platform/physics/collision.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/scene/reflection.h"

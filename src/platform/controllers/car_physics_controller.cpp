@@ -219,8 +219,31 @@ void CarPhysicsController::Steer(float steering, float dt) {
   CurrentSteerAngle = MoveTowards(CurrentSteerAngle, targetSteer, steerSpeed * dt);
 }
 
-// Motor and brake torque per wheel, with traction control, engine braking and the
-// handbrake on the rear wheels.
+// The most torque a grounded tyre passes to the road now: what its grip holds on the load it
+// carries, less what its sideways grip needs (a tyre at its slip angle of best grip, turning
+// the car or sliding, has none left), and much less while the wheel spins or locks, until
+// it rolls with the ground again; never less than `least` of its grip going straight.
+// Negative when the wheel is in the air.
+float CarPhysicsController::TyreTorqueLimit(int i, const WheelCollider& wheel, float least) {
+  WheelHit hit;
+  if (!wheel.GetGroundHit(hit)) {
+    slipping_[i] = false;
+    return -1;
+  }
+  const WheelFrictionCurve& grip = wheel.forwardFriction;
+  const float slip = std::abs(hit.forwardSlip);
+  if (slip > 0.5f) slipping_[i] = true;
+  if (slip < 0.2f) slipping_[i] = false;
+  const float mu = slipping_[i] ? grip.asymptoteValue * 0.6f : grip.extremumValue * slipMargin;
+  const float peakSlip = wheel.sidewaysFriction.extremumSlip;
+  const float cornering =
+      peakSlip > 0 ? std::min(1.0f, std::abs(hit.sidewaysSlip) / peakSlip) : 0.0f;
+  const float left = std::max(least, std::sqrt(1 - cornering * cornering));
+  return hit.force * mu * grip.stiffness * wheel.radius * left;
+}
+
+// Motor and brake torque per wheel, with traction control, anti-lock brakes, engine braking
+// and the handbrake on the rear wheels.
 void CarPhysicsController::DriveWheels(float perWheel, const Pedals& pedals, bool handbrake) {
   const float drive = pedals.drive;
   const float brake = pedals.brake;
@@ -231,38 +254,30 @@ void CarPhysicsController::DriveWheels(float perWheel, const Pedals& pedals, boo
     if (wheel->isGrounded()) ++GroundedWheels;
     if (i == kFrontLeft || i == kFrontRight) wheel->steerAngle = CurrentSteerAngle;
 
-    float motor = 0;
-    if (IsDriven(i)) {
-      motor = perWheel;
-      // Traction control: no more torque than the tyre holds on the load it carries, less
-      // what its sideways grip needs (a tyre at its slip angle of best grip, turning the car
-      // or sliding, has none left to drive with), and much less while the wheel spins faster
-      // than the ground goes under it, until it grips again.
-      WheelHit hit;
-      if (tractionControl > 0 && motor != 0 && wheel->GetGroundHit(hit)) {
-        const WheelFrictionCurve& grip = wheel->forwardFriction;
-        const float spin = std::abs(hit.forwardSlip);
-        if (spin > 0.5f) spinning_[i] = true;
-        if (spin < 0.2f) spinning_[i] = false;
-        const float mu =
-            spinning_[i] ? grip.asymptoteValue * 0.6f : grip.extremumValue * slipMargin;
-        const float peakSlip = wheel->sidewaysFriction.extremumSlip;
-        const float cornering =
-            peakSlip > 0 ? std::min(1.0f, std::abs(hit.sidewaysSlip) / peakSlip) : 0.0f;
-        const float left = std::sqrt(1 - cornering * cornering);
-        const float limit = hit.force * mu * grip.stiffness * wheel->radius * left;
-        motor = Lerp(motor, Clamp(motor, -limit, limit), tractionControl);
-      } else {
-        spinning_[i] = false;
-      }
-    }
+    const float motor = IsDriven(i) ? perWheel : 0.0f;
     float brakeTorqueHere = brake * brakeTorque;
-    if (drive == 0 && brake == 0 && IsDriven(i)) brakeTorqueHere = engineBrakeTorque;
-    if (handbrake && (i == kRearLeft || i == kRearRight)) {
-      motor = 0;
-      brakeTorqueHere = std::max(brakeTorqueHere, handbrakeTorque);
+    // A spinning driven wheel or a locked braked one slides, and a sliding tyre has little
+    // grip left sideways: the car would swap ends under power or slide on under braking.
+    // A car sliding sideways still slows on its brakes.
+    constexpr float kBrakeShareInASlide = 0.3f;
+    float limit = -1;
+    if (motor != 0) {
+      limit = TyreTorqueLimit(i, *wheel, 0);
+    } else if (brakeTorqueHere > 0) {
+      limit = TyreTorqueLimit(i, *wheel, kBrakeShareInASlide);
+    } else {
+      slipping_[i] = false;
     }
     wheel->motorTorque = motor;
+    if (limit >= 0) {
+      wheel->motorTorque = Lerp(motor, Clamp(motor, -limit, limit), tractionControl);
+      brakeTorqueHere = Lerp(brakeTorqueHere, std::min(brakeTorqueHere, limit), antiLock);
+    }
+    if (drive == 0 && brake == 0 && IsDriven(i)) brakeTorqueHere = engineBrakeTorque;
+    if (handbrake && (i == kRearLeft || i == kRearRight)) {
+      wheel->motorTorque = 0;
+      brakeTorqueHere = std::max(brakeTorqueHere, handbrakeTorque);
+    }
     wheel->brakeTorque = brakeTorqueHere;
   }
 }
@@ -316,6 +331,7 @@ void CarPhysicsController::Reflect(Reflector& r) {
   r.Field("handbrakeTorque", handbrakeTorque);
   r.Field("engineBrakeTorque", engineBrakeTorque);
   r.Field("tractionControl", tractionControl);
+  r.Field("antiLock", antiLock);
   r.Field("slipMargin", slipMargin);
   r.Field("downforce", downforce);
   r.Field("airDrag", airDrag);

@@ -66,6 +66,9 @@ class CarPhysicsController : public Component {
   // 0 off .. 1 full: a driven wheel gets no more torque than `slipMargin` of what its tyre
   // holds on the load it carries, and much less once it spins, until it grips again.
   float tractionControl = 1;
+  // 0 off .. 1 full: the same limit on each wheel's brake, so braking never locks a wheel
+  // and the car keeps pointing where it goes (the handbrake still locks the rear).
+  float antiLock = 1;
   float slipMargin = 0.9f;
   float downforce = 60;  // N per m/s of speed, while on the ground
   float airDrag = 0.4f;  // N per (m/s)²
@@ -111,6 +114,7 @@ class CarPhysicsController : public Component {
   float RunEngine(float dt, int& driven);
   void Steer(float steering, float dt);
   void DriveWheels(float perWheel, const Pedals& pedals, bool handbrake);
+  float TyreTorqueLimit(int wheel, const WheelCollider& collider, float least);
   bool IsDriven(int wheel) const;
   float WheelRadius() const;
   float FinalDrive() const;
@@ -118,7 +122,7 @@ class CarPhysicsController : public Component {
   void UpdateGear(float rpmAtWheels, float dt);
 
   Ref<RigidBody> body_;
-  std::array<bool, 4> spinning_{};
+  std::array<bool, 4> slipping_{};
   float shiftTimer_ = 0;
 };
 

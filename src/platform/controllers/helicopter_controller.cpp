@@ -22,6 +22,13 @@ float Clean(float v) {
   return std::isnan(v) ? 0.0f : Clamp(v, -1.0f, 1.0f);
 }
 
+// An on-screen stick flies the helicopter while a finger (or the mouse) holds it or it is
+// deflected; a stick at rest leaves the keys in charge, so a desktop player whose screen
+// shows the sticks still flies with them.
+bool InUse(const Joystick* stick) {
+  return stick && stick->IsLive() && (stick->IsHeld() || stick->Direction().SqrMagnitude() > 0);
+}
+
 }  // namespace
 
 void HelicopterController::OnStart() {
@@ -43,7 +50,7 @@ void HelicopterController::ReadInputs() {
     EngineInput = KeyPair(input, engineDownKey, engineUpKey);
   }
   const Joystick* tilt = TiltStick.Get();
-  if (tilt && tilt->IsLive()) {
+  if (InUse(tilt)) {
     RollInput = tilt->Horizontal();
     PitchInput = tilt->Vertical();
   } else {
@@ -51,7 +58,7 @@ void HelicopterController::ReadInputs() {
     PitchInput = input.GetAxis(pitchAxis);
   }
   const Joystick* yaw = YawStick.Get();
-  YawInput = yaw && yaw->IsLive() ? yaw->Horizontal() : KeyPair(input, yawLeftKey, yawRightKey);
+  YawInput = InUse(yaw) ? yaw->Horizontal() : KeyPair(input, yawLeftKey, yawRightKey);
   RollInput = Clean(RollInput);
   PitchInput = Clean(PitchInput);
   YawInput = Clean(YawInput);

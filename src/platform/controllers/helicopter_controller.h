@@ -28,8 +28,8 @@ class Slider;
 // Tilt control: pitch (positive: nose down, forward flight) and roll (positive: right
 // side down) steer the body toward a tilt of up to maxTilt degrees, and add a push along
 // the ground in the tilt's direction; yaw turns it. They come from TiltStick (x roll,
-// y pitch) and YawStick (x yaw) while those on-screen sticks are live, else from the
-// input axes and keys named below.
+// y pitch) and YawStick (x yaw) while those on-screen sticks are held or deflected, else
+// from the input axes and keys named below.
 //
 // Health is written by the game (the vehicle manager copies the vehicle's health in each
 // frame); a helicopter nobody manages keeps the default 1 and flies.

@@ -70,6 +70,16 @@ void JobPool::Run(Job& job) {
   }
 }
 
+void JobPool::RunTaken(std::unique_lock<std::mutex>& lock, Job& job) {
+  job.state = JobState::Running;
+  lock.unlock();
+  Run(job);
+  lock.lock();
+  job.state = JobState::Done;
+  finished_.push_back(job.id);
+  jobFinished_.notify_all();
+}
+
 void JobPool::WorkerLoop() {
   std::unique_lock lock(mutex_);
   for (;;) {
@@ -77,13 +87,7 @@ void JobPool::WorkerLoop() {
     if (stopping_) return;
     std::shared_ptr<Job> job = std::move(queue_.front());
     queue_.pop_front();
-    job->state = JobState::Running;
-    lock.unlock();
-    Run(*job);
-    lock.lock();
-    job->state = JobState::Done;
-    finished_.push_back(job->id);
-    jobFinished_.notify_all();
+    RunTaken(lock, *job);
   }
 }
 
@@ -123,13 +127,7 @@ void JobPool::Complete(JobHandle handle) {
   if (job->state == JobState::Queued) {
     // Nobody has taken it: rather than wait for a busy worker, run it here.
     std::erase(queue_, job);
-    job->state = JobState::Running;
-    lock.unlock();
-    Run(*job);
-    lock.lock();
-    job->state = JobState::Done;
-    finished_.push_back(job->id);
-    jobFinished_.notify_all();
+    RunTaken(lock, *job);
   } else {
     jobFinished_.wait(lock, [&] { return job->state == JobState::Done; });
   }

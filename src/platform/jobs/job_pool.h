@@ -87,6 +87,8 @@ class JobPool : public Service {
   bool OnGameThread() const { return std::this_thread::get_id() == gameThread_; }
   void WorkerLoop();
   static void Run(Job& job);
+  // Runs a job just taken off the queue without the lock, then files it as finished.
+  void RunTaken(std::unique_lock<std::mutex>& lock, Job& job);
   // Removes a finished job from the books and runs its completion (lock not held).
   void HandBack(std::unique_lock<std::mutex>& lock, std::uint64_t id);
 

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/math/mathf.h"
 #include "platform/navigation/detail/nav_mesh_detour.h"
 
 namespace roam::platform {

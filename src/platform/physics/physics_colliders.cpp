@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/math/mathf.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/detail/physics_scene.h"
@@ -84,11 +83,116 @@ btTransform LocalInBody(const Collider& collider, const RigidBody& body) {
               pose.rotation.Normalized());
 }
 
+// Bullet keeps a margin round convex shapes: a box's is a fraction of its smallest side,
+// and its outer size stays the one asked for.
+std::unique_ptr<btCollisionShape> MakeBoxShape(const ShapeDesc& desc, Vec3 s) {
+  const btVector3 half = ToBt(Scale(desc.halfExtents, s));
+  auto box = std::make_unique<btBoxShape>(half);
+  const float smallest = static_cast<float>(std::min({half.x(), half.y(), half.z()}));
+  box->setMargin(std::min(0.04f, std::max(0.001f, 0.2f * smallest)));
+  // btBoxShape keeps its outer size whatever the margin; set the size again.
+  box->setImplicitShapeDimensions(half - btVector3(1, 1, 1) * box->getMargin());
+  return box;
+}
+
+// A capsule along its axis, its radius scaled by the larger of the other two axes.
+std::unique_ptr<btCollisionShape> MakeCapsuleShape(const ShapeDesc& desc, Vec3 s) {
+  const int axis = desc.direction;
+  const float axisScale = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+  const float radialScale = axis == 0   ? std::max(s.y, s.z)
+                            : axis == 1 ? std::max(s.x, s.z)
+                                        : std::max(s.x, s.y);
+  const float r = desc.radius * radialScale;
+  const float cylinder = std::max(0.0f, desc.height * axisScale - 2 * r);
+  if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, cylinder);
+  if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+  return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+
+// A mesh on a moving body is its convex hull; a static one keeps its triangles (those whose
+// corners are valid and distinct), whose data the record holds for Bullet.
+void BuildMeshShape(ColliderRecord& record, Vec3 s, bool onBody) {
+  const ShapeDesc& desc = record.desc;
+  if (!desc.vertices || desc.vertices->empty()) return;
+  if (desc.kind == ShapeDesc::Kind::ConvexMesh || onBody) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const Vec3& v : *desc.vertices) hull->addPoint(ToBt(Scale(v, s)), false);
+    hull->recalcLocalAabb();
+    hull->setMargin(0.01f);
+    record.shape = std::move(hull);
+    return;
+  }
+  const auto& vertices = *desc.vertices;
+  const auto& indices = *desc.indices;
+  record.meshVertices.clear();
+  for (const Vec3& v : vertices) record.meshVertices.push_back(ToBt(Scale(v, s)));
+  record.meshIndices.clear();
+  const int count = static_cast<int>(vertices.size());
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+    const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+    if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
+    if (a == b || b == c || a == c) continue;
+    record.meshIndices.insert(record.meshIndices.end(), {a, b, c});
+  }
+  if (record.meshIndices.empty()) return;
+  record.meshArray = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(record.meshIndices.size() / 3), record.meshIndices.data(),
+      static_cast<int>(3 * sizeof(int)), static_cast<int>(record.meshVertices.size()),
+      const_cast<btScalar*>(&record.meshVertices[0].x()), static_cast<int>(sizeof(btVector3)));
+  record.shape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
+}
+
+// A height field over a copy of its samples, offset so that sample (0, 0) sits at the
+// collider's origin.
+void BuildHeightFieldShape(ColliderRecord& record, Vec3 s) {
+  const ShapeDesc& desc = record.desc;
+  if (!desc.heights || desc.countX < 2 || desc.countZ < 2 || !(desc.cellSize > 0)) return;
+  record.heightData = *desc.heights;
+  const auto [minIt, maxIt] =
+      std::minmax_element(record.heightData.begin(), record.heightData.end());
+  const float minH = *minIt, maxH = std::max(*maxIt, *minIt + 0.001f);
+  auto field = std::make_unique<btHeightfieldTerrainShape>(
+      desc.countX, desc.countZ, record.heightData.data(), minH, maxH, 1, false);
+  field->setLocalScaling(btVector3(desc.cellSize * s.x, s.y, desc.cellSize * s.z));
+  // Bullet centres the grid on its bounds; ours starts at sample (0, 0).
+  record.shapeOffset = Translation(btVector3(
+      0.5f * static_cast<float>(desc.countX - 1) * desc.cellSize * s.x, 0.5f * (minH + maxH) * s.y,
+      0.5f * static_cast<float>(desc.countZ - 1) * desc.cellSize * s.z));
+  record.shape = std::move(field);
+}
+
+// The record's Bullet shape at its scale; none for a shape with nothing to collide with.
+void BuildShape(ColliderRecord& record, bool onBody) {
+  const Vec3 s = record.scale;
+  const ShapeDesc& desc = record.desc;
+  switch (desc.kind) {
+    case ShapeDesc::Kind::Box:
+      record.shape = MakeBoxShape(desc, s);
+      break;
+    case ShapeDesc::Kind::Sphere:
+      record.shape = std::make_unique<btSphereShape>(desc.radius * std::max({s.x, s.y, s.z}));
+      break;
+    case ShapeDesc::Kind::Capsule:
+      record.shape = MakeCapsuleShape(desc, s);
+      break;
+    case ShapeDesc::Kind::ConvexMesh:
+    case ShapeDesc::Kind::TriangleMesh:
+      BuildMeshShape(record, s, onBody);
+      break;
+    case ShapeDesc::Kind::HeightField:
+      BuildHeightFieldShape(record, s);
+      break;
+    case ShapeDesc::Kind::Plane:
+      record.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
+      break;
+    case ShapeDesc::Kind::None:
+      break;
+  }
+}
+
 }  // namespace
 
 void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
-  const Vec3 s = record.scale;
-  const ShapeDesc& desc = record.desc;
   record.shapeOffset = btTransform::getIdentity();
   record.body = body;
   record.built = true;
@@ -96,92 +200,7 @@ void PhysicsScene::BuildCollider(ColliderRecord& record, BodyRecord* body) {
     if (body) body->wheels.push_back(&record);
     return;
   }
-  const bool onBody = body != nullptr;
-  switch (desc.kind) {
-    case ShapeDesc::Kind::Box: {
-      const btVector3 half = ToBt(Scale(desc.halfExtents, s));
-      auto box = std::make_unique<btBoxShape>(half);
-      const float smallest = static_cast<float>(std::min({half.x(), half.y(), half.z()}));
-      box->setMargin(std::min(0.04f, std::max(0.001f, 0.2f * smallest)));
-      // btBoxShape keeps its outer size whatever the margin; set the size again.
-      box->setImplicitShapeDimensions(half - btVector3(1, 1, 1) * box->getMargin());
-      record.shape = std::move(box);
-      break;
-    }
-    case ShapeDesc::Kind::Sphere:
-      record.shape = std::make_unique<btSphereShape>(desc.radius * std::max({s.x, s.y, s.z}));
-      break;
-    case ShapeDesc::Kind::Capsule: {
-      const int axis = desc.direction;
-      const float axisScale = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
-      const float radialScale = axis == 0   ? std::max(s.y, s.z)
-                                : axis == 1 ? std::max(s.x, s.z)
-                                            : std::max(s.x, s.y);
-      const float r = desc.radius * radialScale;
-      const float cylinder = std::max(0.0f, desc.height * axisScale - 2 * r);
-      if (axis == 0) {
-        record.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      } else if (axis == 2) {
-        record.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      } else {
-        record.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-      }
-      break;
-    }
-    case ShapeDesc::Kind::ConvexMesh:
-    case ShapeDesc::Kind::TriangleMesh: {
-      if (!desc.vertices || desc.vertices->empty()) break;
-      if (desc.kind == ShapeDesc::Kind::ConvexMesh || onBody) {
-        auto hull = std::make_unique<btConvexHullShape>();
-        for (const Vec3& v : *desc.vertices) hull->addPoint(ToBt(Scale(v, s)), false);
-        hull->recalcLocalAabb();
-        hull->setMargin(0.01f);
-        record.shape = std::move(hull);
-        break;
-      }
-      const auto& vertices = *desc.vertices;
-      const auto& indices = *desc.indices;
-      record.meshVertices.clear();
-      for (const Vec3& v : vertices) record.meshVertices.push_back(ToBt(Scale(v, s)));
-      record.meshIndices.clear();
-      const int count = static_cast<int>(vertices.size());
-      for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-        const int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-        if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) continue;
-        if (a == b || b == c || a == c) continue;
-        record.meshIndices.insert(record.meshIndices.end(), {a, b, c});
-      }
-      if (record.meshIndices.empty()) break;
-      record.meshArray = std::make_unique<btTriangleIndexVertexArray>(
-          static_cast<int>(record.meshIndices.size() / 3), record.meshIndices.data(),
-          static_cast<int>(3 * sizeof(int)), static_cast<int>(record.meshVertices.size()),
-          const_cast<btScalar*>(&record.meshVertices[0].x()), static_cast<int>(sizeof(btVector3)));
-      record.shape = std::make_unique<btBvhTriangleMeshShape>(record.meshArray.get(), true);
-      break;
-    }
-    case ShapeDesc::Kind::HeightField: {
-      if (!desc.heights || desc.countX < 2 || desc.countZ < 2 || !(desc.cellSize > 0)) break;
-      record.heightData = *desc.heights;
-      const auto [minIt, maxIt] =
-          std::minmax_element(record.heightData.begin(), record.heightData.end());
-      const float minH = *minIt, maxH = std::max(*maxIt, *minIt + 0.001f);
-      auto field = std::make_unique<btHeightfieldTerrainShape>(
-          desc.countX, desc.countZ, record.heightData.data(), minH, maxH, 1, false);
-      field->setLocalScaling(btVector3(desc.cellSize * s.x, s.y, desc.cellSize * s.z));
-      // Bullet centres the grid on its bounds; ours starts at sample (0, 0).
-      record.shapeOffset =
-          Translation(btVector3(0.5f * static_cast<float>(desc.countX - 1) * desc.cellSize * s.x,
-                                0.5f * (minH + maxH) * s.y,
-                                0.5f * static_cast<float>(desc.countZ - 1) * desc.cellSize * s.z));
-      record.shape = std::move(field);
-      break;
-    }
-    case ShapeDesc::Kind::Plane:
-      record.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
-      break;
-    case ShapeDesc::Kind::None:
-      break;
-  }
+  BuildShape(record, body != nullptr);
   if (!record.shape) return;
 
   if (body) record.localInBody = LocalInBody(*record.collider, *body->rb);

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/math/mathf.h"
 #include "platform/physics/character_joint.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/detail/capsule_height_field.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/scene/world.h"
@@ -105,6 +105,7 @@ void PhysicsScene::CreateSimulation() {
   broadphase_.reset();
   dispatcher_.reset();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
+  UseCapsuleHeightFieldContacts(*dispatcher_);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),

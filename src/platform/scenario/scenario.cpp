@@ -263,6 +263,70 @@ class Checker {
     return true;
   }
 
+  // One top-level field of the scenario, read into it.
+  bool TopField(const std::string& key, const json& value) {
+    const std::string p = "/" + JsonLines::Escape(key);
+    bool ok = true;
+    if (key == "world") {
+      ok = value.is_string() || Fail(p, "\"world\" is a world name");
+      if (ok) s_.world = value.get<std::string>();
+    } else if (key == "start") {
+      ok = (value == "loading" || value == "world") ||
+           Fail(p, "\"start\" is \"loading\" or \"world\"");
+      if (ok) s_.startAtLoading = value == "loading";
+    } else if (key == "store") {
+      ok = value.is_object() || Fail(p, "\"store\" is {\"KEY\": number}");
+      for (const auto& [k, v] : value.items()) {
+        const std::string kp = p + "/" + JsonLines::Escape(k);
+        if (ok && !v.is_number()) ok = Fail(kp, "a store value is a number");
+        if (ok) ok = Ranges(kp, v);
+      }
+      if (ok) s_.store = value;
+    } else if (key == "device") {
+      if (value.is_string()) s_.device = ParseDeviceType(value.get<std::string>());
+      ok = s_.device.has_value() ||
+           Fail(p, "\"device\" is \"desktop\", \"handheld\" or \"console\"");
+    } else if (key == "screen") {
+      ok =
+          (value.is_array() && value.size() == 2 && ScreenSide(value[0]) && ScreenSide(value[1])) ||
+          Fail(p,
+               "\"screen\" is [width, height], each a whole number of pixels from 1 "
+               "to 16384");
+      if (ok) s_.screen = std::pair(value[0].get<int>(), value[1].get<int>());
+    } else if (key == "frame_dt") {
+      ok = Seconds(value, kMinFrameDt, kMaxFrameDt) ||
+           Fail(p, "\"frame_dt\" is seconds per frame, from 0.0001 to 1");
+      if (ok) s_.frameDt = value.get<float>();
+    } else if (key == "seed") {
+      ok = value.is_number_integer() || Fail(p, "\"seed\" is an integer");
+      if (ok) s_.seed = value.get<std::uint64_t>();
+    } else if (key == "until") {
+      ok = Seconds(value, 0, kMaxSeconds) ||
+           Fail(p, "\"until\" is seconds since the start, 0 to 86400 (a day)");
+      if (ok) s_.until = value.get<double>();
+    } else if (key == "trace") {
+      ok = value.is_array() || Fail(p, "\"trace\" is a list of paths");
+      for (std::size_t i = 0; ok && i < value.size(); ++i) {
+        const std::string ip = p + "/" + std::to_string(i);
+        ok = value[i].is_string() ? Path(ip, value[i].get<std::string>())
+                                  : Fail(ip, "a trace entry is a path");
+        if (ok) s_.trace.push_back(value[i].get<std::string>());
+      }
+    } else if (key == "steps") {
+      ok = value.is_array() || Fail(p, "\"steps\" is a list");
+      for (std::size_t i = 0; ok && i < value.size(); ++i) {
+        Scenario::Step step;
+        ok = Step(value[i], p + "/" + std::to_string(i), step);
+        if (ok) s_.steps.push_back(std::move(step));
+      }
+    } else if (key == "description" || key.starts_with("_")) {
+      // notes for the reader
+    } else {
+      ok = Fail(p, "unknown field " + JsonLines::Quote(key));
+    }
+    return ok;
+  }
+
  private:
   Scenario& s_;
   std::string& error_;
@@ -304,66 +368,7 @@ std::optional<Scenario> Scenario::Parse(const std::string& text, const std::stri
     return std::nullopt;
   }
   for (const auto& [key, value] : root.items()) {
-    const std::string p = "/" + JsonLines::Escape(key);
-    bool ok = true;
-    if (key == "world") {
-      ok = value.is_string() || check.Fail(p, "\"world\" is a world name");
-      if (ok) s.world = value.get<std::string>();
-    } else if (key == "start") {
-      ok = (value == "loading" || value == "world") ||
-           check.Fail(p, "\"start\" is \"loading\" or \"world\"");
-      if (ok) s.startAtLoading = value == "loading";
-    } else if (key == "store") {
-      ok = value.is_object() || check.Fail(p, "\"store\" is {\"KEY\": number}");
-      for (const auto& [k, v] : value.items()) {
-        const std::string kp = p + "/" + JsonLines::Escape(k);
-        if (ok && !v.is_number()) ok = check.Fail(kp, "a store value is a number");
-        if (ok) ok = check.Ranges(kp, v);
-      }
-      if (ok) s.store = value;
-    } else if (key == "device") {
-      if (value.is_string()) s.device = ParseDeviceType(value.get<std::string>());
-      ok = s.device.has_value() ||
-           check.Fail(p, "\"device\" is \"desktop\", \"handheld\" or \"console\"");
-    } else if (key == "screen") {
-      ok =
-          (value.is_array() && value.size() == 2 && ScreenSide(value[0]) && ScreenSide(value[1])) ||
-          check.Fail(p,
-                     "\"screen\" is [width, height], each a whole number of pixels from 1 "
-                     "to 16384");
-      if (ok) s.screen = std::pair(value[0].get<int>(), value[1].get<int>());
-    } else if (key == "frame_dt") {
-      ok = Seconds(value, kMinFrameDt, kMaxFrameDt) ||
-           check.Fail(p, "\"frame_dt\" is seconds per frame, from 0.0001 to 1");
-      if (ok) s.frameDt = value.get<float>();
-    } else if (key == "seed") {
-      ok = value.is_number_integer() || check.Fail(p, "\"seed\" is an integer");
-      if (ok) s.seed = value.get<std::uint64_t>();
-    } else if (key == "until") {
-      ok = Seconds(value, 0, kMaxSeconds) ||
-           check.Fail(p, "\"until\" is seconds since the start, 0 to 86400 (a day)");
-      if (ok) s.until = value.get<double>();
-    } else if (key == "trace") {
-      ok = value.is_array() || check.Fail(p, "\"trace\" is a list of paths");
-      for (std::size_t i = 0; ok && i < value.size(); ++i) {
-        const std::string ip = p + "/" + std::to_string(i);
-        ok = value[i].is_string() ? check.Path(ip, value[i].get<std::string>())
-                                  : check.Fail(ip, "a trace entry is a path");
-        if (ok) s.trace.push_back(value[i].get<std::string>());
-      }
-    } else if (key == "steps") {
-      ok = value.is_array() || check.Fail(p, "\"steps\" is a list");
-      for (std::size_t i = 0; ok && i < value.size(); ++i) {
-        Step step;
-        ok = check.Step(value[i], p + "/" + std::to_string(i), step);
-        if (ok) s.steps.push_back(std::move(step));
-      }
-    } else if (key == "description" || key.starts_with("_")) {
-      // notes for the reader
-    } else {
-      ok = check.Fail(p, "unknown field " + JsonLines::Quote(key));
-    }
-    if (!ok) return std::nullopt;
+    if (!check.TopField(key, value)) return std::nullopt;
   }
   std::stable_sort(s.steps.begin(), s.steps.end(),
                    [](const Step& a, const Step& b) { return a.at < b.at; });

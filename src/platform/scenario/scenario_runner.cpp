@@ -5,9 +5,6 @@
 #include <ostream>
 
 #include "platform/engine.h"
-#include "platform/math/mathf.h"
-#include "platform/math/number_format.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/scenario/scenario_player.h"
 #include "platform/scenario/scene_path.h"
 #include "platform/scenario/world_catalog.h"

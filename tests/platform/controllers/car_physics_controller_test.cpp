@@ -199,6 +199,34 @@ TEST_F(ControllerCar, SlidingCarStopsRotatingWithTheSteerLetGo) {
   }
 }
 
+// Full brake straight out of a fast turn: no wheel locks, so the car stops turning as the
+// steer is let go and slides neither sideways nor round; it stops pointing the way it went.
+TEST_F(ControllerCar, HardBrakingOutOfATurnKeepsTheCarPointingWhereItGoes) {
+  car->transform.SetPositionAndRotation({0, 0.5f, -400}, Quat::Identity());
+  Hold("Vertical", 1);
+  ASSERT_GT(RunUntil(15.0f, [&] { return controller->ForwardSpeed >= 28; }), 0);
+  for (int i = 1; i <= 100; ++i) {
+    Hold("Horizontal", std::min(1.0f, static_cast<float>(i) * kDt / 0.33f));
+    Run(kDt);
+  }
+  Hold("Horizontal", 0);
+  Hold("Vertical", -1);
+  const float released = Heading(*car);
+  float worstSlide = 0;  // degrees between the heading and the way the car moves
+  const float stopped = RunUntil(6.0f, [&] {
+    const Vec3 v = body->Velocity();
+    if (v.Magnitude() > 3) {
+      const float course = std::atan2(v.x, v.z) * kRad2Deg;
+      worstSlide = std::max(worstSlide, std::abs(DeltaAngle(course, Heading(*car))));
+    }
+    return controller->ForwardSpeed < 0.5f;
+  });
+  ASSERT_GT(stopped, 0) << "stopped";
+  EXPECT_LT(stopped, 4.0f) << "from 28 m/s";
+  EXPECT_LT(std::abs(DeltaAngle(released, Heading(*car))), 15.0f) << "turned on while braking";
+  EXPECT_LT(worstSlide, 8.0f) << "slid sideways";
+}
+
 TEST_F(ControllerCar, HandbrakeHoldsTheDrivenWheels) {
   world.input().PressButton("Jump");
   Hold("Vertical", 1);

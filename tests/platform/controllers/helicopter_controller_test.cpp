@@ -101,7 +101,7 @@ TEST_F(ControllerHelicopter, TiltsAndFliesForwardWithPitch) {
   EXPECT_LT(pitch, controller->maxTilt + 5.0f);
 }
 
-TEST_F(ControllerHelicopter, LiveJoysticksTakeOverFromTheAxes) {
+TEST_F(ControllerHelicopter, DeflectedJoysticksTakeOverFromTheAxes) {
   const FlightSticks sticks = BuildPlaneDirections(world, slider->object());
   WireFlightSticks(*controller, *sticks.planeDirections);
   ASSERT_EQ(controller->TiltStick.Get(), sticks.flight);
@@ -122,6 +122,17 @@ TEST_F(ControllerHelicopter, LiveJoysticksTakeOverFromTheAxes) {
   EXPECT_FLOAT_EQ(controller->RollInput, 1);
   EXPECT_FLOAT_EQ(controller->PitchInput, -1);
   EXPECT_FLOAT_EQ(controller->YawInput, 0);
+
+  // Shown but at rest (a desktop screen showing the sticks): the keys fly it.
+  sticks.planeDirections->SetActive(true);
+  sticks.flight->SetInput({});
+  sticks.yaw->SetInput({});
+  Hold("Horizontal", -1);
+  world.input().PressKey("E");
+  Step();
+  EXPECT_FLOAT_EQ(controller->RollInput, -1);
+  EXPECT_FLOAT_EQ(controller->PitchInput, -1);
+  EXPECT_FLOAT_EQ(controller->YawInput, 1);
 }
 
 }  // namespace

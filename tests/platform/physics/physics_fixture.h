@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene/world_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/collision.h"
 #include "platform/physics/physics_world.h"
@@ -43,9 +44,8 @@ class ContactLog : public Component {
 };
 
 // A small physics world: objects are built directly, frames are one fixed step each.
-class PhysicsFixture {
+class PhysicsFixture : public SteppedWorld {
  public:
-  World world;
   PhysicsWorld& physics = PhysicsWorld::Of(world);
 
   Object& StaticBox(const std::string& name, Vec3 position, Vec3 size, int layer = 0) {
@@ -68,11 +68,6 @@ class PhysicsFixture {
     RigidBody& body = o.AddComponent<RigidBody>();
     body.mass = mass;
     return body;
-  }
-
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / 0.02f + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Frame(0.02f);
   }
 };
 

@@ -29,6 +29,28 @@ class Recorder : public Component {
   std::string label_;
 };
 
+// A world stepped at the game's fixed step, one physics step per frame.
+class SteppedWorld {
+ public:
+  static constexpr float kDt = 0.02f;
+  World world;
+
+  void Run(float seconds) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) world.Frame(kDt);
+  }
+  // Runs until `done` holds or `seconds` pass; returns the time taken, or -1.
+  template <class Done>
+  float RunUntil(float seconds, Done done) {
+    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+      world.Frame(kDt);
+      if (done()) return static_cast<float>(i + 1) * kDt;
+    }
+    return -1;
+  }
+};
+
 // World options for a screen of this many pixels.
 inline WorldOptions ScreenOptions(int width, int height) {
   WorldOptions options;

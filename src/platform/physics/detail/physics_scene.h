@@ -265,6 +265,8 @@ class PhysicsScene {
                                      std::uint32_t mask, QueryTriggers triggers);
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
                                        QueryTriggers triggers);
+  std::vector<Collider*> OverlapBody(const RigidBody& body, std::uint32_t mask,
+                                     QueryTriggers triggers);
   void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
                               std::uint32_t mask) const;
   // Makes sure colliders added since the last step are in the simulation (defined with

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/player.h"
@@ -100,6 +101,41 @@ TEST_F(DemoRope, ACarOnThePostsRopeSwingsRoundItAtTheRopesLengthUntilTheToggleGo
   body.SetVelocity(Vec3(-12, 0, 0));  // straight away from the post
   Run(1);
   EXPECT_GT(Flat(car.transform.Position() - anchor), length + 2) << "free to leave";
+}
+
+// A rope, not a rod: driven at the post, the car comes nearer on a slack rope; driven away,
+// the rope holds it at its length.
+TEST_F(DemoRope, TheRopeGoesSlackAsTheCarComesTowardThePostAndHoldsItAtItsLength) {
+  Object& car = Landmark("DemoCar");
+  Object& post = Landmark("GrapplePost");
+  car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
+  Run(0.5f);
+  Tap(post, {0, 0.5f, 0});
+  ASSERT_TRUE(hook->Anchored());
+  Drive(car);
+  Run(0.1f);
+  ASSERT_TRUE(hook->EndPoint->IsConnected());
+  const Vec3 anchor = hook->TargetPos->transform.Position();
+  const float length = Flat(car.transform.Position() - anchor);
+  RigidBody& body = *car.GetComponent<RigidBody>();
+
+  // Driven at 6 m/s, each frame, straight at the post for a second, and then away.
+  const auto drive = [&](Vec3 velocity) {
+    float farthest = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+      body.SetVelocity(velocity);
+      Run(0.02f);
+      farthest = std::max(farthest, Flat(car.transform.Position() - anchor));
+    }
+    return farthest;
+  };
+  drive(Vec3(6, 0, 0));
+  EXPECT_LT(Flat(car.transform.Position() - anchor), length - 4);
+  EXPECT_TRUE(hook->EndPoint->IsConnected()) << "still on the rope";
+
+  const float farthest = drive(Vec3(-6, 0, 0));
+  EXPECT_LT(farthest, length + 1) << "held at the rope's length";
+  EXPECT_GT(farthest, length - 1);
 }
 
 TEST_F(DemoRope, ATappedParkedCarIsPulledInAndTheRopeDoesNotTieTheDrivenOne) {

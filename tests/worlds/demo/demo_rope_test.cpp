@@ -48,6 +48,17 @@ class DemoRope : public DemoWorld {
     car.GetComponent<VehicleManagerOld>()->TheP = player;
     manager->IsGrapple = true;
   }
+  // `car` 15 m west of the post, heading north (across the rope), driven and tied to it.
+  void HookToThePost(Object& car) {
+    Object& post = Landmark("GrapplePost");
+    car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
+    Run(0.5f);
+    Tap(post, {0, 0.5f, 0});
+    ASSERT_TRUE(hook->Anchored());
+    Drive(car);
+    Run(0.1f);
+    ASSERT_TRUE(hook->EndPoint->IsConnected());
+  }
   float Flat(Vec3 v) const { return std::hypot(v.x, v.z); }
 
   GrapplingHook* hook = nullptr;
@@ -66,15 +77,7 @@ TEST_F(DemoRope, ATapOnThePostThroughTheMainCameraAimsTheHookAtIt) {
 
 TEST_F(DemoRope, ACarOnThePostsRopeSwingsRoundItAtTheRopesLengthUntilTheToggleGoesOff) {
   Object& car = Landmark("DemoCar");
-  Object& post = Landmark("GrapplePost");
-  // 15 m west of the post, heading north: across the rope.
-  car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
-  Run(0.5f);
-  Tap(post, {0, 0.5f, 0});
-  ASSERT_TRUE(hook->Anchored());
-  Drive(car);
-  Run(0.1f);
-  ASSERT_TRUE(hook->EndPoint->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(HookToThePost(car));
   EXPECT_TRUE(hook->TheChain->ActiveSelf());
 
   const Vec3 anchor = hook->TargetPos->transform.Position();
@@ -107,14 +110,7 @@ TEST_F(DemoRope, ACarOnThePostsRopeSwingsRoundItAtTheRopesLengthUntilTheToggleGo
 // the rope holds it at its length.
 TEST_F(DemoRope, TheRopeGoesSlackAsTheCarComesTowardThePostAndHoldsItAtItsLength) {
   Object& car = Landmark("DemoCar");
-  Object& post = Landmark("GrapplePost");
-  car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
-  Run(0.5f);
-  Tap(post, {0, 0.5f, 0});
-  ASSERT_TRUE(hook->Anchored());
-  Drive(car);
-  Run(0.1f);
-  ASSERT_TRUE(hook->EndPoint->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(HookToThePost(car));
   const Vec3 anchor = hook->TargetPos->transform.Position();
   const float length = Flat(car.transform.Position() - anchor);
   RigidBody& body = *car.GetComponent<RigidBody>();

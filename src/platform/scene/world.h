@@ -211,7 +211,6 @@ class World {
   // through these, never through components that would do nothing.
   std::array<std::vector<Component*>, 4> hooked_;
   std::vector<Component*> unstarted_;
-  bool componentsRemoved_ = false;
   std::vector<PendingRemoval> removals_;
   std::vector<Component*> componentRemovals_;
   std::vector<RunningSequence> sequences_;

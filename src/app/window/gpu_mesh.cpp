@@ -53,6 +53,14 @@ void GpuTriangles<Vertex>::Upload(const std::vector<Vertex>& vertices) {
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
   }
   count_ = static_cast<int>(vertices.size());
+  glm::vec3 low(0), high(0);
+  if (!vertices.empty()) low = high = vertices.front().position;
+  for (const Vertex& v : vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  centre_ = (low + high) * 0.5f;
+  radius_ = glm::length(high - low) * 0.5f;
 }
 
 template <class Vertex>

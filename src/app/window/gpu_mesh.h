@@ -34,12 +34,17 @@ class GpuTriangles {
   void Upload(const std::vector<Vertex>& vertices);
   void Draw() const;
   int VertexCount() const { return count_; }
+  // The ball round the uploaded corners, in the vertices' own space.
+  const glm::vec3& BoundsCentre() const { return centre_; }
+  float BoundsRadius() const { return radius_; }
 
  private:
   GLuint array_ = 0;
   GLuint buffer_ = 0;
   int count_ = 0;
   std::size_t capacity_ = 0;  // vertices the buffer holds
+  glm::vec3 centre_{0};
+  float radius_ = 0;
 };
 
 using GpuMesh = GpuTriangles<MeshVertex>;

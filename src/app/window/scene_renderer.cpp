@@ -7,6 +7,7 @@
 #include "app/window/draw_pose.h"
 #include "app/window/shaders.h"
 #include "app/window/surface_builder.h"
+#include "app/window/view_frustum.h"
 #include "characters/character.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
@@ -115,8 +116,12 @@ void SceneRenderer::Collect(World& world, float alpha) {
 
 void SceneRenderer::Add(const GpuMesh& mesh, const Object& object, const glm::mat4& world,
                         Color tint, float alpha, bool castsShadow) {
-  const Item item{&mesh, DrawMatrix(object, world, alpha),
-                  glm::vec4(tint.r, tint.g, tint.b, tint.a), object.Layer(), castsShadow};
+  Item item{&mesh,          DrawMatrix(object, world, alpha),
+            glm::mat3(1),   glm::vec4(tint.r, tint.g, tint.b, tint.a),
+            glm::vec3(0),   0,
+            object.Layer(), castsShadow};
+  item.normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+  PlaceBounds(item.model, mesh.BoundsCentre(), mesh.BoundsRadius(), item.centre, item.radius);
   (tint.a < 0.999f ? transparent_ : items_).push_back(item);
 }
 
@@ -198,8 +203,10 @@ void SceneRenderer::DrawShadows(const CameraView& focus, World& world) {
   glDepthMask(GL_TRUE);
   depth_.Use();
   depth_.Set("uLightViewProjection", shadowMap_.LightViewProjection());
+  // Only what stands in the sun's box over the shadow area can cast into it.
+  const ViewFrustum light(shadowMap_.LightViewProjection());
   for (const Item& item : items_) {
-    if (!item.castsShadow) continue;
+    if (!item.castsShadow || !light.Touches(item.centre, item.radius)) continue;
     depth_.Set("uModel", item.model);
     item.mesh->Draw();
   }
@@ -252,19 +259,15 @@ void SceneRenderer::DrawView(const CameraView& view, World& world) {
   glDisable(GL_BLEND);
   // Near to far, so hidden surfaces fail the depth test before they are shaded (software
   // GL pays for every shaded pixel).
-  const glm::vec3 eye(view.eye.x, view.eye.y, view.eye.z);
-  auto distance = [&eye](const Item& item) { return glm::distance(glm::vec3(item.model[3]), eye); };
-  std::sort(items_.begin(), items_.end(),
-            [&](const Item& a, const Item& b) { return distance(a) < distance(b); });
-  DrawItems(view, false);
+  Gather(items_, view, false);
+  DrawVisible();
 
   // See-through surfaces far to near, over what is solid, without hiding each other.
-  std::sort(transparent_.begin(), transparent_.end(),
-            [&](const Item& a, const Item& b) { return distance(a) > distance(b); });
+  Gather(transparent_, view, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  DrawItems(view, true);
+  DrawVisible();
   glBindTexture(GL_TEXTURE_2D, 0);
 
   effects_.Draw(view, world, settings);
@@ -273,11 +276,24 @@ void SceneRenderer::DrawView(const CameraView& view, World& world) {
   glDisable(GL_BLEND);
 }
 
-void SceneRenderer::DrawItems(const CameraView& view, bool transparent) {
-  for (const Item& item : transparent ? transparent_ : items_) {
-    if (!view.Draws(item.layer)) continue;
+void SceneRenderer::Gather(const std::vector<Item>& from, const CameraView& view, bool farFirst) {
+  visible_.clear();
+  const ViewFrustum frustum(view.viewProjection);
+  const glm::vec3 eye(view.eye.x, view.eye.y, view.eye.z);
+  for (const Item& item : from) {
+    if (!view.Draws(item.layer) || !frustum.Touches(item.centre, item.radius)) continue;
+    visible_.push_back({glm::distance(glm::vec3(item.model[3]), eye), &item});
+  }
+  std::sort(visible_.begin(), visible_.end(), [farFirst](const Visible& a, const Visible& b) {
+    return farFirst ? a.distance > b.distance : a.distance < b.distance;
+  });
+}
+
+void SceneRenderer::DrawVisible() {
+  for (const Visible& visible : visible_) {
+    const Item& item = *visible.item;
     lit_.Set("uModel", item.model);
-    lit_.Set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    lit_.Set("uNormalMatrix", item.normal);
     lit_.Set("uTint", item.tint);
     item.mesh->Draw();
   }

@@ -37,9 +37,17 @@ class SceneRenderer {
   struct Item {
     const GpuMesh* mesh;
     glm::mat4 model;
+    glm::mat3 normal;  // turns the mesh's normals into the world's
     glm::vec4 tint;
+    glm::vec3 centre;  // the ball round it in the world, for culling
+    float radius;
     int layer;
     bool castsShadow;
+  };
+  // An item one view shows, with its distance from that view's eye.
+  struct Visible {
+    float distance;
+    const Item* item;
   };
 
   void Collect(platform::World& world, float alpha);
@@ -51,7 +59,10 @@ class SceneRenderer {
   void DrawShadows(const CameraView& focus, platform::World& world);
   void DrawView(const CameraView& view, platform::World& world);
   void DrawSky(const CameraView& view, const platform::RenderSettings* settings);
-  void DrawItems(const CameraView& view, bool transparent);
+  // Puts in `visible_` the items of `from` on the view's layers inside its frustum, sorted
+  // near to far (or far to near).
+  void Gather(const std::vector<Item>& from, const CameraView& view, bool farFirst);
+  void DrawVisible();
 
   GlProgram lit_;
   GlProgram depth_;
@@ -65,6 +76,7 @@ class SceneRenderer {
   WorldCanvasRenderer canvases_;
   std::vector<Item> items_;
   std::vector<Item> transparent_;
+  std::vector<Visible> visible_;
 };
 
 }  // namespace roam

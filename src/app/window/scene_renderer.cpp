@@ -284,9 +284,12 @@ void SceneRenderer::Gather(const std::vector<Item>& from, const CameraView& view
     if (!view.Draws(item.layer) || !frustum.Touches(item.centre, item.radius)) continue;
     visible_.push_back({glm::distance(glm::vec3(item.model[3]), eye), &item});
   }
-  std::sort(visible_.begin(), visible_.end(), [farFirst](const Visible& a, const Visible& b) {
-    return farFirst ? a.distance > b.distance : a.distance < b.distance;
-  });
+  // Stable, so of two surfaces in one place the one collected later (a mesh over its
+  // object's collider) is drawn last and shows, every frame the same.
+  std::stable_sort(visible_.begin(), visible_.end(),
+                   [farFirst](const Visible& a, const Visible& b) {
+                     return farFirst ? a.distance > b.distance : a.distance < b.distance;
+                   });
 }
 
 void SceneRenderer::DrawVisible() {

@@ -36,15 +36,17 @@ class SceneRendererTest : public GlTest {
     o.SetLayer(layer);
     return o;
   }
-  // A box drawn by a mesh renderer in a colour of its own.
-  Object& Painted(const char* name, Vec3 position, Vec3 size, Color color, int layer = 0) {
+  // A box drawn by a mesh renderer in a colour of its own; `meshOffset` moves the mesh's
+  // corners away from the object's own place.
+  Object& Painted(const char* name, Vec3 position, Vec3 size, Color color, int layer = 0,
+                  Vec3 meshOffset = Vec3()) {
     Object& o = world->CreateObject(name);
     o.transform.SetPosition(position);
     o.transform.SetLocalScale(size);
     auto cube = std::make_shared<Mesh>();
     for (int i = 0; i < 8; ++i) {
       cube->vertices.push_back(
-          Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
+          Vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f) + meshOffset);
     }
     cube->triangles = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
                        2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
@@ -85,6 +87,30 @@ TEST_F(SceneRendererTest, TheSunCastsABlockShadowOnTheGroundUnlessQualityTurnsSh
     }
     TearDown();
   }
+}
+
+// Drawing skips what a view cannot see; these are seen, or cast into view, from outside it.
+TEST_F(SceneRendererTest, WhatReachesIntoViewFromOutItIsDrawnAndCastersOutOfViewStillShade) {
+  world->GetService<RenderSettings>().sunDirection = Vec3(0, -1, 0);
+  world->GetService<QualitySettings>().SetQualityLevel(3);
+  Block("Ground", Vec3(0, -0.5f, 0), Vec3(60, 1, 60));
+  Block("HighRoof", Vec3(0, 8, 0), Vec3(4, 0.5f, 4));  // far above the view
+  // Its object stands far to the left, out of sight; its mesh stands in the middle.
+  Painted("Sign", Vec3(-43, 0.5f, 2), Vec3::One(), Color::Red(), 0, Vec3(40, 0, 0));
+  // A wall whose middle is behind the eye and whose end is in view.
+  Painted("Wall", Vec3(3, 1, -30), Vec3(0.5f, 2, 66), Color(0, 0, 1));
+  Camera& eye = CameraAt(Vec3(0, 1.5f, -6), Vec3(0, 0, 0));
+  const FrameCapture picture = Picture();
+  const auto [sx, sy] = PixelOf(eye, Vec3(0, 0, 0));
+  const auto [lx, ly] = PixelOf(eye, Vec3(-1.5f, 0, -3));
+  EXPECT_LT(Brightness(picture.At(sx, sy)) * 10, Brightness(picture.At(lx, ly)) * 7)
+      << "the high roof's shadow";
+  const auto [rx, ry] = PixelOf(eye, Vec3(-3, 0.5f, 2));
+  const FrameCapture::Pixel sign = picture.At(rx, ry);
+  EXPECT_TRUE(sign.r > 50 && sign.r > 2 * sign.g && sign.r > 2 * sign.b) << "the sign";
+  const auto [wx, wy] = PixelOf(eye, Vec3(2.75f, 1, 0));
+  const FrameCapture::Pixel wall = picture.At(wx, wy);
+  EXPECT_TRUE(wall.b > 50 && wall.b > 2 * wall.r && wall.b > 2 * wall.g) << "the wall";
 }
 
 TEST_F(SceneRendererTest, CamerasDrawInDepthOrderIntoTheirRectsWithTheirOwnMasks) {

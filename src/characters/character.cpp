@@ -119,7 +119,9 @@ void Character::ToggleRagdoll() {
 }
 
 void Character::StateStep() {
-  if (capsule_) capsule_->isTrigger = InVehicle || IsRagdoll;
+  // Getting in this frame counts too: the seat is about to take the root inside the
+  // vehicle, where a solid capsule would shove it at the next physics step.
+  if (capsule_) capsule_->isTrigger = InVehicle || TheVehicle || IsRagdoll;
 
   if (TheVehicle) {
     InVehicle = true;

@@ -142,18 +142,21 @@ Object& BuildNPCCharacter(World& world) {
 Object& BuildCameraRig(World& world) {
   Object& rig = world.CreateObject("CameraRig");
   rig.tag = "MainCamera";
-  auto& cam = rig.AddComponent<TheCam>();
   // Switched on by the camera for the vehicle kinds; while one of them is on it alone
-  // moves the rig, keeping it on (or near) the vehicle and turning it: the distance comes
-  // from the vehicle kind's anchor that `Cam` glides to.
+  // moves the rig, keeping it on the vehicle and turning it: the distance comes from the
+  // vehicle kind's anchor that `Cam` glides to. They come before the camera itself, whose
+  // late step then sees the rig where they put it this frame.
   auto& carCamera = rig.AddComponent<CarCameraRig>();
-  carCamera.distance = 1;
-  carCamera.height = 0.5f;
+  carCamera.distance = 0;
+  carCamera.height = 0;
+  carCamera.faceHeading = true;
+  carCamera.pitch = 8;  // looking a little down on the vehicle
   carCamera.SetEnabled(false);
   auto& followRig = rig.AddComponent<FollowCameraRig>();
   followRig.offset = Vec3::Zero();
   followRig.SetEnabled(false);
   rig.AddComponent<FollowTargetCamera>().SetEnabled(false);
+  auto& cam = rig.AddComponent<TheCam>();
 
   const Vec3 shoulder(0.5f, 0.8f, -4);
   Object& camera = Child(world, rig, "Cam", shoulder);
@@ -164,7 +167,7 @@ Object& BuildCameraRig(World& world) {
   cam.OrigiPos = &Child(world, rig, "OrigiPos", shoulder);
   cam.PistolPos = &Child(world, rig, "PistolPos", Vec3(0.7f, 0.6f, -1.8f));
   cam.WeaponIdle = &Child(world, rig, "WeaponIdle", Vec3(0.6f, 0.9f, -3));
-  cam.CarPos = &Child(world, rig, "CarPos", Vec3(0, 2.5f, -9));
+  cam.CarPos = &Child(world, rig, "CarPos", Vec3(0, 1.8f, -8.5f));
   cam.BikePos = &Child(world, rig, "BikePos", Vec3(0, 1.8f, -5));
   cam.ChopperPos.push_back(&Child(world, rig, "ChopperPos", Vec3(0, 4, -14)));
   cam.BoatPos.push_back(&Child(world, rig, "BoatPos", Vec3(0, 3.5f, -13)));

@@ -211,6 +211,9 @@ void NPC::NavigationStep() {
   agent->transform().SetPosition(transform().Position());
   Dist = Distance(transform().Position(), agent->Destination());
 
+  // One with a car of its own that got out to fight walks back to it once the fight is
+  // over, and drives on along the car's route; a fight on the way back comes first.
+  if (!IsCompanion && PrevCar) ShouldReturnToVehicle = !IsAttacking;
   if (ShouldReturnToVehicle) {
     ReturnToVehicle(onMesh);
   } else if (IsAttacking) {

@@ -1,9 +1,11 @@
 #include "characters/the_cam.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "characters/follow_target_camera.h"
 #include "characters/player.h"
+#include "characters/probe_ray.h"
 #include "characters/ray_cast.h"
 #include "core/game_manager.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
@@ -13,6 +15,8 @@
 #include "platform/controllers/follow_camera_rig.h"
 #include "platform/controllers/helicopter_controller.h"
 #include "platform/controllers/on_screen_sticks.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/reflection.h"
@@ -211,6 +215,34 @@ void TheCam::OnLateFrame() {
   BackObstacle = BackCheck && BackCheck->HasHit;
   TheMuzzle = IsAiming ? MuzzleAim : Muzzle;
   MoveCamTowardAnchor();
+  KeepCamClearOfWalls();
+}
+
+// Only the world and the ground stop the view (the probes' layers), and of those only what
+// stands still: the player, vehicles, characters and loose props have bodies that move. The
+// camera is drawn in along the line from the target until it is `kWallClearance` off every
+// surface that line meets, measured square to the surface: along a slope or the ground
+// seen at a glancing angle it then comes in closer, not down into it.
+void TheCam::KeepCamClearOfWalls() {
+  if (!Cam || !Target) return;
+  const Vec3 from = Target->transform.Position();
+  const Vec3 along = Cam->transform.Position() - from;
+  const float length = along.Magnitude();
+  if (length < 1e-4f) return;
+  const Vec3 direction = along / length;
+  // The steepest glance that still counts: a surface met at a shallower angle pulls the
+  // camera in as if it met it at this one.
+  constexpr float kShallowest = 0.1f;
+  float reach = length;
+  for (const RaycastHit& hit :
+       PhysicsWorld::Of(world()).RaycastAll(from, direction, length + kWallClearance / kShallowest,
+                                            kProbeLayerMask, QueryTriggers::Ignore)) {
+    if (hit.rigidBody && !hit.rigidBody->isKinematic) continue;
+    if (hit.object && hit.object->tag == "Player") continue;
+    const float glance = std::max(std::abs(Dot(hit.normal, direction)), kShallowest);
+    reach = std::min(reach, hit.distance - kWallClearance / glance);
+  }
+  if (reach < length) Cam->transform.SetPosition(from + direction * std::max(0.0f, reach));
 }
 
 void TheCam::Glide(const Object* anchor) {

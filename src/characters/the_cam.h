@@ -23,6 +23,12 @@ class Trailer;
 // Who moves the pivot: the automatic cameras on the rig (the car camera, the follow rig
 // and the helicopter's follow camera) place it themselves while one of them is on, and
 // then this component leaves it where they put it; otherwise it is put on the target here.
+// They sit before this component on the rig, so that its late step sees where they put it.
+//
+// Wherever the anchors lead, `Cam` is kept on the near side of the ground and walls as
+// seen from the target, a little off their surface: otherwise a wall, the road or a slope
+// behind the player would fill the view with the inside of a slab, and taps would land
+// on it instead of on what the player sees.
 class TheCam : public platform::Component {
   ROAM_COMPONENT(TheCam)
  public:
@@ -58,6 +64,9 @@ class TheCam : public platform::Component {
   std::vector<platform::Ref<platform::Object>> trailerPos;
 
   static constexpr float kManualVehicleSeconds = 10;
+  // How far `Cam` keeps off the ground and walls: more than the near clipping distance,
+  // so the near plane's corners stay out of them too.
+  static constexpr float kWallClearance = 0.45f;
 
   // The pitch clamp: pitches arrive in 0..360, so with from −30 and to 60 the result
   // stays within 330..360 or 0..60.
@@ -76,6 +85,7 @@ class TheCam : public platform::Component {
   bool AutomaticCameraOn() const;
   void MoveCamTowardAnchor();
   void Glide(const platform::Object* anchor);
+  void KeepCamClearOfWalls();
   int SelectedWeapon() const;
   const Trailer* HitchedTrailer(const platform::Object& vehicle) const;
 };

@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "characters/npc.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 #include "vehicles/vehicle_manager_old.h"
 
 namespace roam {
 
 using namespace roam::platform;
+
+namespace {
+
+// The layers vehicles are on: nobody's, the player's and an AI driver's.
+constexpr std::uint32_t kVehicleLayers = (1u << 10) | (1u << 11) | (1u << 13);
+
+// A copy just put on its spawn point that would stand in another vehicle: the last car
+// sent off from there that has not got away, or anything else parked on the point.
+bool Blocked(Object& vehicle) {
+  const auto* body = vehicle.GetComponent<RigidBody>();
+  if (!body) return false;
+  return !PhysicsWorld::Of(vehicle.world())
+              .OverlapBody(*body, kVehicleLayers, QueryTriggers::Ignore)
+              .empty();
+}
+
+}  // namespace
 
 void CarSpawner::OnStart() {
   TheP = world().FindWithTag("Player");
@@ -54,6 +73,14 @@ bool CarSpawner::SpawnOnPath(const Prefab& car, const Prefab& driver) {
   const Object* start = path.empty() ? nullptr : path.front().Get();
   if (!start || !car) return reverse;
   Object& vehicle = world().Spawn(car, start->transform.Position(), start->transform.Rotation());
+  if (Blocked(vehicle)) {
+    // Put off until the point is clear; the toggle has turned all the same, so the pair
+    // and the pause keep their rhythm. Switched off first, it counts for nothing and takes
+    // no part in the physics before it goes at the end of the frame.
+    vehicle.SetActive(false);
+    world().Remove(vehicle);
+    return reverse;
+  }
   Object* man = driver ? &world().Spawn(driver, kHoldingPoint, Quat::Identity()) : nullptr;
   if (auto* manager = vehicle.GetComponent<VehicleManagerOld>()) {
     manager->Destinations = path;

@@ -15,7 +15,8 @@ namespace roam {
 // `SpawnRate`. Each car gets a copy of its driver at the holding point, which the car asks
 // in. Once the whole scene holds `MaxCars` objects tagged "Car", it tries police cars
 // instead (tag "CopCar", at most `MaxCops`), on the same direction toggle, pausing after
-// every attempt.
+// every attempt. A car whose spawn point another vehicle still stands on is not spawned:
+// that direction's turn passes without it.
 //
 // The cars it spawned it also takes away: one farther than `DespawnDist` from the player
 // with no player inside goes, with a driver still at its wheel, so far traffic makes room
@@ -62,7 +63,8 @@ class CarSpawner : public platform::Component {
   // A uniform index from 0 to count − 2 (0 for a single template).
   int PickTemplate(std::size_t count);
   // A copy of `car` on the path the toggle names, with a copy of `driver` as its AI
-  // driver, and the toggle turned; true when it was the reverse path.
+  // driver, unless a vehicle is in its way there, and the toggle turned; true when it was
+  // the reverse path.
   bool SpawnOnPath(const platform::Prefab& car, const platform::Prefab& driver);
   void RetireFarCars();
 

@@ -10,6 +10,7 @@
 #include "core/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/reflection.h"
 
@@ -63,6 +64,19 @@ void GunManager::Shoot() {
   --Bullets;
 }
 
+namespace {
+
+// The middle of what a target stands for: its solid shape's centre (a barrel's origin is
+// at its foot, where a round from afar meets the ground first), else its origin.
+Vec3 AimPoint(const Object& target) {
+  for (const Collider* collider : target.GetComponents<Collider>()) {
+    if (!collider->isTrigger) return target.transform.TransformPoint(collider->center);
+  }
+  return target.transform.Position();
+}
+
+}  // namespace
+
 // The player fires where the camera aims; an NPC turns its muzzle to its target.
 void GunManager::Aim() {
   if (object().GetComponentInParent<Model>()) {
@@ -74,7 +88,7 @@ void GunManager::Aim() {
   const auto* model = object().GetComponentInParent<ModelNPC>();
   const NPC* npc = model ? model->TheP.Get() : nullptr;
   if (!npc || !npc->ShootTarget || !Muzzle) return;
-  const Vec3 toTarget = npc->ShootTarget->transform.Position() - Muzzle->transform.Position();
+  const Vec3 toTarget = AimPoint(*npc->ShootTarget) - Muzzle->transform.Position();
   if (toTarget.SqrMagnitude() > 0) Muzzle->transform.SetRotation(Quat::LookRotation(toTarget));
 }
 

@@ -38,6 +38,14 @@ using namespace roam::platform;
 
 namespace {
 
+// Where a closed run leaves the player: a rider is carried by the seat; one on foot (who
+// left the vehicle and so ended the run) stands at its door, not inside it.
+Vec3 BesideTheRun(const Player& player, const Object* vehicle, Vec3 entry) {
+  if (player.InVehicle || !vehicle) return entry;
+  const auto* seats = vehicle->GetComponent<VehicleManagerOld>();
+  return seats && seats->LeftDoor ? seats->LeftDoor->transform.Position() : entry;
+}
+
 void Play(const Ref<AudioSource>& sound) {
   if (sound) sound->Play();
 }
@@ -199,8 +207,8 @@ void GameManager::CloseChallengeFinished() {
   if (auto* challenge = PrevChallenge ? PrevChallenge->GetComponent<Challenge>() : nullptr) {
     if (challenge->EnterChallengeObj) {
       const Vec3 entry = challenge->EnterChallengeObj->transform.Position();
-      if (TheP) TheP->transform().SetPosition(entry);
       if (PrevCar) ParkVehicle(*PrevCar, entry, PrevCar->transform.Rotation());
+      if (TheP) TheP->transform().SetPosition(BesideTheRun(*TheP, PrevCar.Get(), entry));
     }
     challenge->VehicleChallenge = nullptr;
     challenge->WhichPoint = 0;

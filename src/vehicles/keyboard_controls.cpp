@@ -7,6 +7,7 @@
 #include "platform/input/input.h"
 #include "platform/scene/reflection.h"
 #include "platform/scene/world.h"
+#include "vehicles/bike_controller.h"
 #include "vehicles/control_hub.h"
 
 namespace roam {
@@ -20,6 +21,12 @@ constexpr float kShiftStep = 0.1f;  // lean gained per frame while its key is he
 float Throttle(float input) {
   const float scaled = input / keyboardControls::kThrottleScale;
   return input < 0 ? scaled * keyboardControls::kThrottleScale : scaled;
+}
+
+const BikeController* RiddenBike(const GameManager& manager) {
+  const Player* player = manager.TheP.Get();
+  const Object* vehicle = player && player->InVehicle ? player->TheVehicle.Get() : nullptr;
+  return vehicle ? vehicle->GetComponent<BikeController>() : nullptr;
 }
 
 float Shift(float value, bool up, bool down) {
@@ -49,7 +56,11 @@ void keyboardControls::OnFrame() {
   if (Touch()) {
     const GameManager& m = *TheMan;
     hub->Horizontal = m.TouchX;
-    hub->reverse = m.Reverse;
+    // The Reverse toggle says which way the ridden bike goes. The bike turns its mode over
+    // at rest each time it finds a request, so the request stands only while the two
+    // disagree: held for as long as the toggle is on, it flipped the bike at every step.
+    const BikeController* bike = RiddenBike(m);
+    hub->reverse = bike && bike->isReverseOn != m.Reverse;
     if (m.IsBikeWheelie) {
       const bool riding = m.TheP && m.TheP->InVehicle;
       hub->Vertical = riding ? m.TouchY : 0;

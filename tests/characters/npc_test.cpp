@@ -296,12 +296,15 @@ TEST_F(NPCBehaviour, AnOfficerFightsOnlyWhileThePlayerIsWanted) {
 }
 
 // Driving, an officer has its car chase the player and shoots from the seat; within 10 m
-// of the player it gets out and fights on foot.
-TEST_F(NPCBehaviour, AnOfficerAtTheWheelChasesShootsFromItsSeatAndGetsOutClose) {
+// of the player it gets out and fights on foot, and once the player is no longer wanted it
+// goes back to its car and drives on.
+TEST_F(NPCBehaviour, AnOfficerAtTheWheelChasesGetsOutCloseAndDrivesOnWhenTheFightIsOver) {
+  player->Health = 1e6f;  // its rounds would kill the player, which ends the wanted level
   Object& car = BuildArcadeCar(world(), "CopCar", {0, 0.6f, 40});
   car.transform.SetRotation(Quat::Euler(0, 180, 0));
   NPC& cop = Add(BuildOfficer, Vec3(-3, 0, 40));
   VehicleManagerOld& seats = *car.GetComponent<VehicleManagerOld>();
+  seats.Destinations = Route({Vec3(0, 0, 80), Vec3(60, 0, 80)});
   seats.AIDriver = &cop;
   Run(0.5f);
   ASSERT_EQ(cop.TheVehicle.Get(), &car);
@@ -320,6 +323,38 @@ TEST_F(NPCBehaviour, AnOfficerAtTheWheelChasesShootsFromItsSeatAndGetsOutClose) 
   EXPECT_FALSE(cop.ShouldReturnToVehicle) << "it fights on foot";
   EXPECT_TRUE(cop.IsAttacking);
   EXPECT_TRUE(Weapons(cop).IsShooting);
+
+  // The fight carries it away from its car.
+  player->transform().SetPosition(Vec3(-30, 1, -30));
+  cop.transform().SetPosition(Vec3(-20, 1, -15));
+  Run(1);
+  EXPECT_FALSE(cop.TheVehicle);
+  EXPECT_FALSE(cop.ShouldReturnToVehicle);
+  EXPECT_GT(Distance(cop.transform().Position(), seats.LeftDoor->transform.Position()), 8);
+
+  // The fight over, it walks back to its car and drives on along the car's route.
+  const auto toDoor = [&] {
+    return Distance(cop.transform().Position(), seats.LeftDoor->transform.Position());
+  };
+  Manager().WantedStars = 0;
+  const float away = toDoor();
+  Run(4);  // it turns round first
+  EXPECT_TRUE(cop.ShouldReturnToVehicle);
+  EXPECT_LT(toDoor(), away - 2) << "on its way back";
+  // Wanted again on the way, it fights instead.
+  Manager().WantedStars = 1;
+  Run(0.5f);
+  EXPECT_FALSE(cop.ShouldReturnToVehicle);
+  EXPECT_TRUE(cop.IsAttacking);
+  Manager().WantedStars = 0;
+  ASSERT_GT(RunUntil([&] { return cop.TheVehicle.Get() == &car; }, 20), 0);
+  EXPECT_EQ(seats.AIDriver.Get(), &cop);
+  EXPECT_FALSE(cop.IsAttacking);
+  const Vec3 boarded = car.transform.Position();
+  Run(2);
+  EXPECT_EQ(cop.TheVehicle.Get(), &car) << "it stays at the wheel";
+  EXPECT_FALSE(seats.ChaseCar);
+  EXPECT_GT(Distance(car.transform.Position(), boarded), 5) << "and drives on";
 }
 
 // Behind the player the companion catches up at 6 m/s (its speed, not running) and stops

@@ -71,11 +71,45 @@ TEST_F(CharacterWorld, ABlockedViewPullsTheCameraInUnlessTheBackIsBlockedToo) {
     const float moved = Distance(before, cam->Cam->transform.Position());
     if (c.held) {
       EXPECT_EQ(moved, 0);
+      EXPECT_GT(cam->Cam->transform.Position().z, -c.wallDistance) << "held behind the wall";
     } else {
       EXPECT_NEAR(moved, cam->CamSpeed * 0.2f, 0.05f);
     }
     world.Remove(wall);
     Run(0.02f);
+  }
+}
+
+// Looking up swings the shoulder camera below the ground, and a wall just past the view
+// probe's reach stands between the player and the camera: either way the camera stops
+// short of it. A loose crate there does not count.
+TEST_F(CharacterWorld, TheCameraStopsShortOfTheGroundAndWallsButNotOfLooseThings) {
+  world.input().SetAxisOverride("Mouse Y", 3);
+  Run(3);
+  ASSERT_NEAR(cam->Xrot, 330, 0.01f);
+  EXPECT_GE(cam->Cam->transform.Position().y, TheCam::kWallClearance - 0.01f);
+  world.input().SetAxisOverride("Mouse Y", 0);
+  rig->transform.SetEulerAngles(Vec3::Zero());
+  Run(2);
+  ASSERT_NEAR(Distance(cam->Cam->transform.Position(), cam->OrigiPos->transform.Position()), 0,
+              0.01f);
+
+  for (const bool loose : {false, true}) {
+    SCOPED_TRACE(loose ? "a crate" : "a wall");
+    Object& wall = world.CreateObject("Wall");
+    wall.transform.SetPosition(Vec3(0, 2, -3.75f - 0.25f));
+    wall.AddComponent<BoxCollider>().size = Vec3(6, 4, 0.5f);
+    if (loose) wall.AddComponent<RigidBody>().useGravity = false;
+    Run(0.1f);
+    EXPECT_FALSE(cam->MainLook);
+    const float z = cam->Cam->transform.Position().z;
+    if (loose) {
+      EXPECT_NEAR(z, cam->OrigiPos->transform.Position().z, 0.01f);
+    } else {
+      EXPECT_NEAR(z, -3.75f + TheCam::kWallClearance, 0.01f);
+    }
+    world.Remove(wall);
+    Run(0.5f);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "combat/weapon_manager.h"
 #include "core/transition.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "vehicles/vehicle_prefabs.h"
 
@@ -59,6 +60,8 @@ TEST_F(VehicleBoarding, EnteringSeatsThePlayerOnLayer11BehindAClosedEntryVolume)
   Frames(2);
   EXPECT_EQ(player->TempVeh.Get(), &Car()) << "2.2 m to the left is inside the entry volume";
   Tap("Y");
+  // The root is in the seat before the next physics step: its capsule is no longer solid.
+  EXPECT_TRUE(player->object().GetComponent<CapsuleCollider>()->isTrigger);
   Frames(1);
   EXPECT_EQ(player->TheVehicle.Get(), &Car());
   EXPECT_TRUE(player->InVehicle);

@@ -108,6 +108,35 @@ TEST_F(CarSpawnerTest, TrafficComesInPairsOnePerPathThenPausesForTheSpawnRate) {
   EXPECT_EQ(Count("TrafficCar"), 4) << "the next pair";
 }
 
+// A car that has not got away from its spawn point keeps the next one off that point; the
+// other direction carries on in its turn, and no driver comes for a car that did not.
+TEST_F(CarSpawnerTest, ACarStillOnItsSpawnPointKeepsTheNextOneOffIt) {
+  AddSpawner(150);
+  Frames(2);
+  const std::vector<Object*> first = Named("TrafficCar");
+  ASSERT_EQ(first.size(), 2u);
+  for (Object* car : first) car->GetComponent<RigidBody>()->isKinematic = true;  // stuck
+  Run(3.1f);
+  EXPECT_EQ(Count("TrafficCar"), 2) << "both points are taken";
+  EXPECT_EQ(Count("NPC"), 2);
+
+  first[0]->transform.SetPosition(Vec3(-20, 0.6f, 60));  // the forward car got away
+  Run(3.1f);
+  const std::vector<Object*> cars = Named("TrafficCar");
+  ASSERT_EQ(cars.size(), 3u);
+  EXPECT_LT(Distance(cars[2]->transform.Position(), Vec3(-20, 0.6f, 30)), 0.5f);
+  EXPECT_FALSE(Seats(*cars[2]).ReverseDest);
+  EXPECT_TRUE(Seats(*cars[2]).AIDriver);
+  EXPECT_EQ(Count("NPC"), 3);
+
+  // Anything else standing on a point keeps it too: a car parked on the forward one.
+  BuildArcadeCar(world(), "Parked", Vec3(-19, 0.6f, 30), Quat::Euler(0, 90, 0));
+  cars[2]->transform.SetPosition(Vec3(-20, 0.6f, 80));
+  cars[2]->GetComponent<RigidBody>()->isKinematic = true;
+  Run(3.1f);
+  EXPECT_EQ(Count("TrafficCar"), 3);
+}
+
 TEST_F(CarSpawnerTest, OnlyStrictlyInsideTheBandDoesItSpawn) {
   struct Case {
     float distance;

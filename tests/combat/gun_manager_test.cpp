@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "combat/combat_prefabs.h"
+#include "combat/health.h"
 #include "combat/object_pool_script.h"
 #include "combat_fixture.h"
 #include "platform/physics/rigid_body.h"
@@ -137,6 +139,19 @@ TEST_F(GunWorld, AnNPCFiresAtItsTargetUnlessItLiesAsARagdoll) {
   const Vec3 flight = rounds[0]->object().GetComponent<RigidBody>()->Velocity();
   const Vec3 aim = target.transform.Position() - from;
   EXPECT_GT(Dot(flight.Normalized(), aim.Normalized()), 0.99f);
+}
+
+// A barrel's origin is at its foot: a round aimed there from a distance meets the ground
+// first. An NPC aims at the middle of what it fights.
+TEST_F(GunWorld, AnNPCHitsABarrelStandingOnTheGroundFromAfar) {
+  NPC& cop = AddNPC(Vec3(20, 1, 0));
+  cop.speed = 0;
+  Object& barrel = BuildBomb(world, "Barrel");
+  barrel.transform.SetPosition(Vec3(20, 0, 15));
+  const Health& health = *barrel.GetComponent<Health>();
+  Run(0.1f);
+  cop.ShootTarget = &barrel;
+  ASSERT_GT(RunUntil(3, [&] { return health.TheHealth < 100; }), 0) << "every round went astray";
 }
 
 class PooledGunWorld : public GunWorld {

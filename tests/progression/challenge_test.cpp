@@ -302,7 +302,13 @@ TEST_F(ChallengeRun, LeavingTheVehicleAbandonsTheRunAndPutsEverythingBack) {
     EXPECT_LT(CarBody().Velocity().Magnitude(), 1) << "settled at the entry";
     Close();
     EXPECT_FALSE(m.ChallengeCompleteHolder->ActiveSelf());
+    EXPECT_LT(Distance(Car().transform.Position(), entry), 0.5f);
+    EXPECT_LT(
+        Distance(player->transform().Position(), ManagerOf("Car").LeftDoor->transform.Position()),
+        0.5f)
+        << "on foot beside the car, at its door, not inside it";
     Run(1);
+    EXPECT_LT(CarBody().Velocity().Magnitude(), 0.1f) << "nothing shoved the car";
   }
 }
 

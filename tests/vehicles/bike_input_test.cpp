@@ -48,6 +48,44 @@ TEST_F(BikeInputTest, OnTouchFullThrottleStopsShortOfAWheelieUnlessTheToggleIsOn
   EXPECT_EQ(hub->Vertical, 0);
 }
 
+// On touch the game's Reverse toggle says which way the ridden bike goes: at rest the bike
+// takes that way once and keeps it.
+TEST_F(BikeInputTest, OnTouchTheBikeAtRestGoesTheWayTheReverseToggleSays) {
+  Start(DeviceType::Handheld);
+  Run(0.5f);
+  Mount();
+  Run(1);
+  ASSERT_LE(bike->bikeSpeed, 0);
+  const auto flipsOver = [&](float seconds) {
+    int flips = 0;
+    bool was = bike->isReverseOn;
+    for (int i = 0; i < static_cast<int>(seconds / kDt); ++i) {
+      Frames(1);
+      flips += bike->isReverseOn != was ? 1 : 0;
+      was = bike->isReverseOn;
+    }
+    return flips;
+  };
+  Manager().ToggleReverse();
+  EXPECT_EQ(flipsOver(1), 1);
+  EXPECT_TRUE(bike->isReverseOn);
+  EXPECT_FALSE(hub->reverse);
+  Manager().ToggleReverse();
+  EXPECT_EQ(flipsOver(1), 1);
+  EXPECT_FALSE(bike->isReverseOn);
+
+  // On foot the toggle asks nothing of the bike; back on, the bike follows it.
+  Tap("Y");
+  Frames(2);
+  ASSERT_FALSE(player->InVehicle);
+  Manager().ToggleReverse();
+  EXPECT_EQ(flipsOver(1), 0);
+  Run(1);
+  Tap("Y");
+  EXPECT_EQ(flipsOver(1), 1);
+  EXPECT_TRUE(bike->isReverseOn);
+}
+
 TEST_F(BikeInputTest, TheLeanKeysRampByATenthAFrameAndLetGoAtOnce) {
   Start();
   Run(0.5f);

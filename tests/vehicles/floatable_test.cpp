@@ -103,5 +103,21 @@ TEST_F(FloatableTest, ASteadyContactKeepsItInAndOtherTriggersAreNotWater) {
   EXPECT_TRUE(body->useGravity);
 }
 
+// Come to rest in the water, weightless above the height it went in at, the crate falls
+// asleep there and stays in the water: a body at rest in a trigger is still inside it.
+TEST_F(FloatableTest, ACrateAsleepInTheWaterStaysInIt) {
+  const float entry = Immerse();
+  Hold({0, entry + 0.5f, 0});
+  Frames(150);
+  ASSERT_TRUE(body->IsSleeping());
+  const float rest = body->transform().Position().y;
+  EXPECT_GT(rest, entry) << "drifted a little, never pushed";
+  Frames(100);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_TRUE(floatable->InWater);
+  EXPECT_FALSE(body->useGravity);
+  EXPECT_EQ(body->transform().Position().y, rest);
+}
+
 }  // namespace
 }  // namespace roam

@@ -7,6 +7,7 @@
 #include "app/window/draw_pose.h"
 #include "app/window/shaders.h"
 #include "app/window/surface_builder.h"
+#include "characters/character.h"
 #include "platform/animation/animator.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -40,7 +41,8 @@ glm::mat4 ObjectMatrix(const Object& object) {
 }
 
 // A character's own colliders (its capsule root, the ragdoll parts in its model) are not
-// drawn: its figure is.
+// drawn: its figure is. The root is known by its controller too, as a limp body's model
+// hangs under it no longer.
 bool IsPartOfCharacter(const Object& object) {
   for (const Object* o = &object; o; o = o->transform.Parent()) {
     if (const auto* animator = o->GetComponent<Animator>(); animator && animator->IsHuman()) {
@@ -48,6 +50,7 @@ bool IsPartOfCharacter(const Object& object) {
     }
   }
   if (!object.GetComponent<CapsuleCollider>()) return false;
+  if (object.GetComponent<Character>()) return true;
   for (const Object* child : object.transform.Children()) {
     if (const auto* animator = child->GetComponentInChildren<Animator>();
         animator && animator->IsHuman()) {
@@ -166,7 +169,8 @@ void SceneRenderer::CollectColliders(World& world, float alpha) {
 
 void SceneRenderer::CollectFigures(World& world, float alpha) {
   for (const Animator* animator : world.FindComponents<Animator>()) {
-    if (!animator->IsLive()) continue;
+    // A ragdoll's animation is switched off, but its body is still there to see.
+    if (!animator->object().ActiveInHierarchy()) continue;
     for (const Limb& limb : FigureOf(*animator)) {
       const Vec3 along = limb.to - limb.from;
       const float length = along.Magnitude();

@@ -51,6 +51,10 @@ void CarCameraRig::Follow(float dt, bool snap) {
   } else {
     position = Lerp(position, spot, 1.0f - std::exp(-followSpeed * dt));
   }
+  if (faceHeading) {
+    rig.SetPositionAndRotation(position, Quat::Euler(pitch, yaw_, 0));
+    return;
+  }
   const Vec3 look = t.Position() + Vec3::Up() * lookHeight - position;
   rig.SetPositionAndRotation(
       position, look.SqrMagnitude() > 1e-8f ? Quat::LookRotation(look) : rig.Rotation());
@@ -64,6 +68,8 @@ void CarCameraRig::Reflect(Reflector& r) {
   r.Field("followSpeed", followSpeed);
   r.Field("turnSpeed", turnSpeed);
   r.Field("snapDistance", snapDistance);
+  r.Field("faceHeading", faceHeading);
+  r.Field("pitch", pitch);
   r.Call("Snap", [this] { Snap(); });
 }
 

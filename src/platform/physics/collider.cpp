@@ -30,7 +30,7 @@ bool Collider::GetBounds(Vec3& min, Vec3& max) const {
   return true;
 }
 
-void NoteColliderChanged(Collider& collider) {
+void NoteSettingChanged(Collider& collider) {
   collider.SettingsChanged();
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/math/vec3.h"
-#include "platform/physics/collider_setting.h"
 #include "platform/physics/physics_material.h"
+#include "platform/physics/physics_setting.h"
 #include "platform/scene/component.h"
 
 namespace roam::platform {
@@ -61,12 +61,12 @@ class Collider : public Component {
   Collider() = default;
 
  protected:
-  // A setting kept outside a ColliderSetting changed (a mesh, a grid of heights).
+  // A setting kept outside a PhysicsSetting changed (a mesh, a grid of heights).
   void SettingsChanged();
 
  private:
   friend class detail::PhysicsScene;
-  friend void NoteColliderChanged(Collider& collider);
+  friend void NoteSettingChanged(Collider& collider);
   detail::ColliderRecord* record_ = nullptr;
 };
 

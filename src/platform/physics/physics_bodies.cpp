@@ -66,7 +66,7 @@ MassInputs PhysicsScene::MassInputsOf(const RigidBody& rb) {
 
 MassProperties PhysicsScene::ComputeMassProperties(BodyRecord& record) {
   RigidBody& rb = *record.rb;
-  const float mass = std::max(rb.mass, 1e-6f);
+  const float mass = std::max(rb.mass.Get(), 1e-6f);
   const Vec3 objectScale = rb.object().transform.LossyScale();
   std::vector<float> volumes;
   float total = 0;
@@ -322,6 +322,16 @@ void PhysicsScene::PlaceNewBody(BodyRecord& record) {
 
 void PhysicsScene::SyncBody(BodyRecord& record) {
   if (!record.body) CreateBody(record);
+  record.changed = false;
+  record.dormant = false;
+  const Transform& t = record.rb->object().transform;
+  if (t.HierarchyVersion() != record.depthHierarchy) {
+    record.depthHierarchy = t.HierarchyVersion();
+    int depth = 0;
+    for (const Object* o = t.Parent(); o; o = o->transform.Parent()) ++depth;
+    if (depth != record.depth) writeOrderDirty_ = true;
+    record.depth = depth;
+  }
   // Each part says whether what it found changed should wake the body; all of them run.
   bool wake = record.rb->wakeRequested_;
   wake = SyncBodyKind(record) || wake;

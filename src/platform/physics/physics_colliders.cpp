@@ -30,7 +30,10 @@ void PhysicsScene::ReleaseCollider(ColliderRecord& record) {
     record.object.reset();
     record.inWorld = false;
   }
+  // Its resting pairs may now have a side on a body that is awake.
+  restCheckDue_ = true;
   if (BodyRecord* body = record.body) {
+    Changed(*body);
     auto drop = [&record](std::vector<ColliderRecord*>& list) {
       list.erase(std::remove(list.begin(), list.end(), &record), list.end());
     };
@@ -350,6 +353,8 @@ void PhysicsScene::SyncCollider(ColliderRecord& record) {
     record.trigger = trigger;
     BuildCollider(record, body);
   }
+  // A body asleep is looked at again when one of its colliders changed.
+  if (record.body) Changed(*record.body);
   const int layer = collider.object().Layer();
   if (layer != record.layer) {
     record.layer = layer;

@@ -31,15 +31,54 @@ bool AtRest(const ColliderRecord* record) {
 }
 
 // A pair both of whose sides rest holds as it was: it is neither scanned nor reported
-// until one side wakes (as in common engines, resting contacts send no Stay).
+// until one side wakes (as in common engines, resting contacts send no Stay), except that
+// a resting trigger overlap reports its stay every step.
 bool Resting(const PairState& pair) {
   return AtRest(pair.a) && AtRest(pair.b);
 }
 
+// An event of the pair's two sides, with the velocity its touch began at.
+ContactEvent EventOf(const PairState& pair, ContactEvent::Type type) {
+  ContactEvent event;
+  event.type = type;
+  event.a = pair.a->collider;
+  event.b = pair.b->collider;
+  event.bodyA = BodyComponent(pair.a);
+  event.bodyB = BodyComponent(pair.b);
+  event.relativeVelocity = FromBt(pair.relativeVelocity);
+  return event;
+}
+
+bool ByKey(const PairState* x, const PairState* y) {
+  return std::make_pair(x->a->id, x->b->id) < std::make_pair(y->a->id, y->b->id);
+}
+
 }  // namespace
+
+void PhysicsScene::ReviveWokenPairs() {
+  bool due = restCheckDue_;
+  for (auto& slot : bodies_) {
+    if (slot && slot->hasRestingPairs && slot->body && slot->body->isActive()) {
+      slot->hasRestingPairs = false;  // awake, so every pair it has goes back below
+      due = true;
+    }
+  }
+  if (!due) return;
+  restCheckDue_ = false;
+  for (auto it = restingPairs_.begin(); it != restingPairs_.end();) {
+    if (Resting(it->second)) {
+      ++it;
+      continue;
+    }
+    auto node = restingPairs_.extract(it++);
+    std::erase(restingStays_, &node.mapped());  // the node, and so its address, is kept
+    pairs_.insert(std::move(node));
+  }
+}
 
 void PhysicsScene::ScanManifolds() {
   ++substepCount_;
+  ReviveWokenPairs();
   for (auto& [key, pair] : pairs_) {
     if (!Resting(pair)) pair.inManifold = false;
   }
@@ -64,6 +103,8 @@ void PhysicsScene::ScanManifolds() {
       const auto key = std::make_pair(a->id, b->id);
       PairState* pair = last;
       if (!pair || key != lastKey) {
+        // A trigger's own object is always awake; with both sides at rest the pair rests.
+        if (AtRest(a) && AtRest(b)) continue;
         auto [it, created] = pairs_.try_emplace(key);
         pair = &it->second;
         if (created) {
@@ -119,15 +160,18 @@ void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
   for (auto it = pairs_.begin(); it != pairs_.end();) {
     PairState& pair = it->second;
     if (Resting(pair)) {
-      ++it;
+      pair.touchedThisStep = false;
+      for (ColliderRecord* side : {pair.a, pair.b}) {
+        if (side->body) side->body->hasRestingPairs = true;
+      }
+      PairState& kept = restingPairs_.insert(pairs_.extract(it++)).position->second;
+      if (kept.trigger && kept.active) {
+        restingStays_.insert(
+            std::upper_bound(restingStays_.begin(), restingStays_.end(), &kept, ByKey), &kept);
+      }
       continue;
     }
-    ContactEvent event;
-    event.a = pair.a->collider;
-    event.b = pair.b->collider;
-    event.bodyA = BodyComponent(pair.a);
-    event.bodyB = BodyComponent(pair.b);
-    event.relativeVelocity = FromBt(pair.relativeVelocity);
+    ContactEvent event = EventOf(pair, ContactEvent::Type::Stay);
     event.impulse = FromBt(pair.impulse);
     bool emit = true;
     if (pair.touchedThisStep) {
@@ -151,29 +195,36 @@ void PhysicsScene::FinishStepContacts(std::vector<ContactEvent>& events) {
       ++it;
     }
   }
+  // What rests inside a trigger stays inside it.
+  for (const PairState* pair : restingStays_) {
+    events.push_back(EventOf(*pair, ContactEvent::Type::StayTrigger));
+  }
 }
 
 void PhysicsScene::EndPairsOf(ColliderRecord& record) {
-  std::vector<ContactEvent> events;
-  for (auto it = pairs_.begin(); it != pairs_.end();) {
-    PairState& pair = it->second;
-    if (pair.a != &record && pair.b != &record) {
-      ++it;
-      continue;
+  // From both lists, in key order, as the step would have told them.
+  std::vector<std::pair<PairKey, ContactEvent>> ended;
+  for (auto* pairs : {&pairs_, &restingPairs_}) {
+    for (auto it = pairs->begin(); it != pairs->end();) {
+      PairState& pair = it->second;
+      if (pair.a != &record && pair.b != &record) {
+        ++it;
+        continue;
+      }
+      if (pair.active) {
+        ended.emplace_back(it->first, EventOf(pair, pair.trigger ? ContactEvent::Type::Leave
+                                                                 : ContactEvent::Type::End));
+      }
+      std::erase(restingStays_, &pair);
+      it = pairs->erase(it);
     }
-    if (pair.active) {
-      ContactEvent event;
-      event.type = pair.trigger ? ContactEvent::Type::Leave : ContactEvent::Type::End;
-      event.a = pair.a->collider;
-      event.b = pair.b->collider;
-      event.bodyA = BodyComponent(pair.a);
-      event.bodyB = BodyComponent(pair.b);
-      event.relativeVelocity = FromBt(pair.relativeVelocity);
-      events.push_back(std::move(event));
-    }
-    it = pairs_.erase(it);
   }
-  if (!events.empty()) Deliver(events);
+  if (ended.empty()) return;
+  std::sort(ended.begin(), ended.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<ContactEvent> events;
+  for (auto& [key, event] : ended) events.push_back(std::move(event));
+  Deliver(events);
 }
 
 void PhysicsScene::Deliver(std::vector<ContactEvent>& events) {

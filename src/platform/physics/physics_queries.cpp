@@ -434,16 +434,12 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, fl
   return result;
 }
 
-std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
-                                                   QueryTriggers triggers) {
-  std::vector<Collider*> result;
-  if (!(radius >= 0)) return result;
-  PrepareQuery();
-  btSphereShape sphere(std::max(radius, 1e-4f));
-  btCollisionObject probe;
-  probe.setCollisionShape(&sphere);
-  probe.setWorldTransform(Translation(ToBt(center)));
+namespace {
 
+// Every collider the probe touches (exact shapes) that the filter lets through, in
+// creation order.
+std::vector<Collider*> Touching(btCollisionWorld& world, btCollisionObject& probe,
+                                const RayFilter& filter) {
   struct Overlaps : btCollisionWorld::ContactResultCallback {
     RayFilter filter;
     const btCollisionObject* probe = nullptr;
@@ -465,13 +461,43 @@ std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 center, float radius, st
       return 0;
     }
   } callback;
-  callback.filter = RayFilter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
+  callback.filter = filter;
   callback.probe = &probe;
-  dynamics_->contactTest(&probe, callback);
+  world.contactTest(&probe, callback);
   std::sort(callback.found.begin(), callback.found.end(),
             [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
+  std::vector<Collider*> result;
   for (ColliderRecord* record : callback.found) result.push_back(record->collider);
   return result;
+}
+
+}  // namespace
+
+std::vector<Collider*> PhysicsScene::OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
+                                                   QueryTriggers triggers) {
+  if (!(radius >= 0)) return {};
+  PrepareQuery();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(Translation(ToBt(center)));
+  return Touching(*dynamics_, probe,
+                  RayFilter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr});
+}
+
+std::vector<Collider*> PhysicsScene::OverlapBody(const RigidBody& rb, std::uint32_t mask,
+                                                 QueryTriggers triggers) {
+  PrepareQuery();
+  const BodyRecord* record = RecordOf(rb);
+  if (!record || !record->compound || !record->hasSolids) return {};
+  // Where the body's object stands now, which may be ahead of the simulation (a body just
+  // put somewhere).
+  const Transform& t = rb.object().transform;
+  btCollisionObject probe;
+  probe.setCollisionShape(record->compound.get());
+  probe.setWorldTransform(ToBt(t.Position(), t.Rotation()) * Translation(ToBt(record->com)));
+  return Touching(*dynamics_, probe,
+                  RayFilter{mask, TriggersWanted(triggers, queriesHitTriggers), record});
 }
 
 // --- static triangles -------------------------------------------------------------------

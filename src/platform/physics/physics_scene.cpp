@@ -150,6 +150,8 @@ void PhysicsScene::ResetAfterUnload() {
   nextId_ = 1;
   substepCount_ = 0;
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   deferred_.clear();
   structureDirty_ = true;
 }
@@ -172,10 +174,13 @@ PhysicsScene::~PhysicsScene() {
   for (auto& body : bodies_) {
     if (body) {
       RemoveBodyFromWorld(*body);
+      body->rb->object().transform.RemoveWatcher(*body);
       body->rb->record_ = nullptr;
     }
   }
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   dynamics_.reset();
   filter_.reset();
   solver_.reset();
@@ -293,9 +298,11 @@ void PhysicsScene::Add(RigidBody& body) {
   ++bodiesGeneration_;
   body.record_ = record.get();
   record->slot = bodies_.size();
+  body.object().transform.AddWatcher(*record);
   bodies_.push_back(std::move(record));
   MarkCollidersUnder(body);
   structureDirty_ = true;
+  writeOrderDirty_ = true;
 }
 
 void PhysicsScene::Remove(RigidBody& body) {
@@ -319,11 +326,13 @@ void PhysicsScene::Remove(RigidBody& body) {
     RemoveBodyFromWorld(*record);
     WakeInBox(min, max);
   }
+  body.object().transform.RemoveWatcher(*record);
   body.record_ = nullptr;
   ++bodiesGeneration_;
   bodies_[record->slot].reset();
   needsCompaction_ = true;
   structureDirty_ = true;
+  writeOrderDirty_ = true;
 }
 
 void PhysicsScene::Add(CharacterJoint& joint) {
@@ -349,6 +358,8 @@ void PhysicsScene::Remove(CharacterJoint& joint) {
 void PhysicsScene::BeginUnload() {
   unloading_ = true;
   pairs_.clear();
+  restingPairs_.clear();
+  restingStays_.clear();
   deferred_.clear();
   // Once the old scene's objects are gone, before the first of the new scene joins.
   resetDue_ = true;

@@ -22,6 +22,10 @@ constexpr float kTravelPerSubstep = 0.08f;
 
 // --- the step ---------------------------------------------------------------------------
 
+bool PhysicsScene::Idle(const BodyRecord& record) {
+  return record.dormant && !record.changed && record.body && !record.body->isActive();
+}
+
 void PhysicsScene::Sync() {
   if (needsCompaction_) Compact();
   // Bodies exist before their colliders are sorted into them.
@@ -29,11 +33,11 @@ void PhysicsScene::Sync() {
     if (body && !body->body) CreateBody(*body);
   }
   SyncChangedColliders();
-  for (std::size_t i = 0; i < bodies_.size(); ++i) {
-    if (bodies_[i]) SyncBody(*bodies_[i]);
+  for (auto& body : bodies_) {
+    if (body && !Idle(*body)) SyncBody(*body);
   }
   for (auto& body : bodies_) {
-    if (body) {
+    if (body && !Idle(*body)) {
       UpdateFollowers(*body);
       if (!body->wheels.empty()) UpdateSprungMasses(*body);
     }
@@ -63,9 +67,9 @@ void PhysicsScene::Substep(float h, int index, int count) {
     btVector3 v = body.getLinearVelocity();
     btVector3 w = body.getAngularVelocity();
     if (rb.useGravity) v += g * h * body.getLinearFactor();
-    v /= 1 + std::max(0.0f, rb.drag) * h;
-    w /= 1 + std::max(0.0f, rb.angularDrag) * h;
-    const float maxW = std::max(0.0f, rb.maxAngularVelocity);
+    v /= 1 + std::max(0.0f, rb.drag.Get()) * h;
+    w /= 1 + std::max(0.0f, rb.angularDrag.Get()) * h;
+    const float maxW = std::max(0.0f, rb.maxAngularVelocity.Get());
     if (w.length2() > maxW * maxW) w *= maxW / w.length();
     body.setLinearVelocity(v);
     body.setAngularVelocity(w);
@@ -90,19 +94,18 @@ void PhysicsScene::Substep(float h, int index, int count) {
 }
 
 void PhysicsScene::WriteBack() {
-  std::vector<BodyRecord*> order;
-  for (auto& slot : bodies_) {
-    if (!slot || !slot->body || !slot->inWorld) continue;
-    int depth = 0;
-    for (const Object* o = slot->rb->object().transform.Parent(); o; o = o->transform.Parent()) {
-      ++depth;
+  if (writeOrderDirty_) {
+    writeOrder_.clear();
+    for (auto& slot : bodies_) {
+      if (slot) writeOrder_.push_back(slot.get());
     }
-    slot->depth = depth;
-    order.push_back(slot.get());
+    std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                     [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+    writeOrderDirty_ = false;
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
-  for (BodyRecord* record : order) {
+  for (BodyRecord* record : writeOrder_) {
+    // Checked here, not before the loop: a parent written back before it may have moved it.
+    if (!record->body || !record->inWorld || Idle(*record)) continue;
     RigidBody& rb = *record->rb;
     btRigidBody& body = *record->body;
     Transform& t = rb.object().transform;
@@ -130,6 +133,14 @@ void PhysicsScene::WriteBack() {
     }
     rb.velocity_ = FromBt(body.getLinearVelocity());
     rb.angularVelocity_ = FromBt(body.getAngularVelocity());
+    // Its own pose written is no change to sync.
+    record->changed = false;
+    record->dormant = rb.sleeping_ && rb.previousPosition_ == rb.latestPosition_ &&
+                      rb.previousRotation_ == rb.latestRotation_;
+    if (record->dormant) {
+      record->preVelocity = btVector3(0, 0, 0);
+      record->preOrigin = body.getWorldTransform().getOrigin();
+    }
   }
 }
 
@@ -175,7 +186,6 @@ void PhysicsScene::Step(float dt) {
   Sync();
   const int count = SubstepCount(dt);
   const float h = dt / static_cast<float>(count);
-  for (auto& pair : pairs_) pair.second.touchedThisStep = false;
   for (int i = 0; i < count; ++i) Substep(h, i, count);
   ProjectJoints();
   WriteBack();

@@ -105,6 +105,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius,
   return scene_->OverlapSphere(center, radius, layerMask, triggers);
 }
 
+std::vector<Collider*> PhysicsWorld::OverlapBody(const RigidBody& body, std::uint32_t layerMask,
+                                                 QueryTriggers triggers) const {
+  return scene_->OverlapBody(body, layerMask, triggers);
+}
+
 void PhysicsWorld::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
                                           std::uint32_t layerMask) const {
   scene_->CollectStaticTriangles(vertices, indices, layerMask);

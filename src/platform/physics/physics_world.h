@@ -109,6 +109,11 @@ class PhysicsWorld : public Service {
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
                                        std::uint32_t layerMask = kAllLayers,
                                        QueryTriggers triggers = QueryTriggers::UseGlobal) const;
+  // Colliders touching the body's solid shapes where its object stands now (exact shapes),
+  // its own colliders left out, in creation order: whether a place is free for a body just
+  // put there, before any step has moved it.
+  std::vector<Collider*> OverlapBody(const RigidBody& body, std::uint32_t layerMask = kAllLayers,
+                                     QueryTriggers triggers = QueryTriggers::UseGlobal) const;
 
   // World-space triangles (three indices each, appended to the vectors) of every live
   // non-trigger collider on a layer in `layerMask` that has no rigid body or a kinematic

@@ -16,12 +16,12 @@ RigidBody::~RigidBody() {
 
 void RigidBody::SetVelocity(Vec3 velocity) {
   velocity_ = velocity;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::SetAngularVelocity(Vec3 angularVelocity) {
   angularVelocity_ = angularVelocity;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 Vec3 RigidBody::CenterOfMass() const {
@@ -45,12 +45,12 @@ void RigidBody::SetCenterOfMass(Vec3 localPoint, bool keepInertiaTensor) {
       physics->scene().ComputeMassProperties(*record_);
     }
   }
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::ResetCenterOfMass() {
   customCenterOfMass_ = false;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 Vec3 RigidBody::WorldCenterOfMass() const {
@@ -64,17 +64,17 @@ Vec3 RigidBody::InertiaTensor() const {
 void RigidBody::SetInertiaTensor(Vec3 tensor) {
   inertia_ = tensor;
   customInertia_ = true;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::ResetInertiaTensor() {
   customInertia_ = false;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::AddForce(Vec3 force, ForceMode mode) {
   pending_.push_back({force, Vec3(), mode, false, false});
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) {
@@ -83,12 +83,12 @@ void RigidBody::AddRelativeForce(Vec3 force, ForceMode mode) {
 
 void RigidBody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode) {
   pending_.push_back({force, worldPoint, mode, false, true});
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::AddTorque(Vec3 torque, ForceMode mode) {
   pending_.push_back({torque, Vec3(), mode, true, false});
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::AddRelativeTorque(Vec3 torque, ForceMode mode) {
@@ -106,23 +106,37 @@ Vec3 RigidBody::GetRelativePointVelocity(Vec3 localPoint) const {
 void RigidBody::MovePosition(Vec3 position) {
   hasMovePosition_ = true;
   movePosition_ = position;
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::MoveRotation(Quat rotation) {
   hasMoveRotation_ = true;
   moveRotation_ = rotation.Normalized();
-  wakeRequested_ = true;
+  RequestWake();
 }
 
 void RigidBody::Sleep() {
   sleepRequested_ = true;
   wakeRequested_ = false;
+  Changed();
 }
 
 void RigidBody::WakeUp() {
-  wakeRequested_ = true;
   sleepRequested_ = false;
+  RequestWake();
+}
+
+void RigidBody::Changed() {
+  if (record_) detail::PhysicsScene::Changed(*record_);
+}
+
+void RigidBody::RequestWake() {
+  wakeRequested_ = true;
+  Changed();
+}
+
+void NoteSettingChanged(RigidBody& body) {
+  body.Changed();
 }
 
 void RigidBody::InterpolatedPose(float alpha, Vec3& position, Quat& rotation) const {
@@ -136,15 +150,15 @@ void RigidBody::InterpolatedPose(float alpha, Vec3& position, Quat& rotation) co
 }
 
 void RigidBody::Reflect(Reflector& reflector) {
-  reflector.Field("mass", mass);
-  reflector.Field("drag", drag);
-  reflector.Field("angularDrag", angularDrag);
-  reflector.Field("useGravity", useGravity);
-  reflector.Field("isKinematic", isKinematic);
+  mass.Reflect(reflector, "mass");
+  drag.Reflect(reflector, "drag");
+  angularDrag.Reflect(reflector, "angularDrag");
+  useGravity.Reflect(reflector, "useGravity");
+  isKinematic.Reflect(reflector, "isKinematic");
   reflector.Field("interpolate", interpolate);
-  reflector.Field("constraints", constraints);
-  reflector.Field("maxAngularVelocity", maxAngularVelocity);
-  reflector.Field("continuousCollision", continuousCollision);
+  constraints.Reflect(reflector, "constraints");
+  maxAngularVelocity.Reflect(reflector, "maxAngularVelocity");
+  continuousCollision.Reflect(reflector, "continuousCollision");
   reflector.Computed(
       "velocity", ValueKind::Vec3, [this]() -> Value { return Velocity(); },
       [this](const Value& value, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include "platform/math/quat.h"
 #include "platform/math/vec3.h"
+#include "platform/physics/physics_setting.h"
 #include "platform/scene/component.h"
 
 namespace roam::platform {
@@ -43,26 +44,30 @@ struct RigidBodyConstraints {
 // keeps its velocity. A kinematic body is not moved by forces or contacts: it follows its
 // transform (or MovePosition/MoveRotation) and pushes dynamic bodies out of the way.
 //
-// Every public field may change at any time and takes effect at the next step.
+// Every public field may change at any time and takes effect at the next step. The settings
+// tell the physics when they change, and so do the calls below: a body asleep that nothing
+// touches is neither synced nor written back, and costs next to nothing per step.
 class RigidBody : public Component {
   ROAM_COMPONENT(RigidBody)
  public:
   RigidBody();
   ~RigidBody() override;
 
-  float mass = 1;             // kg, > 0
-  float drag = 0;             // per step the velocity is divided by (1 + drag × step)
-  float angularDrag = 0.05f;  // the same for the angular velocity
-  bool useGravity = true;     // the world's gravity acts on this body
-  bool isKinematic = false;
+  BodySetting<float> mass{this, 1};             // kg, > 0
+  BodySetting<float> drag{this, 0};             // per step the velocity is divided by
+                                                // (1 + drag × step)
+  BodySetting<float> angularDrag{this, 0.05f};  // the same for the angular velocity
+  BodySetting<bool> useGravity{this, true};     // the world's gravity acts on this body
+  BodySetting<bool> isKinematic{this, false};
   // Drawing may show this body between its last two step poses (see InterpolatedPose),
-  // so it moves smoothly when frames and steps do not line up.
+  // so it moves smoothly when frames and steps do not line up. Read when drawing, so it
+  // needs no telling.
   bool interpolate = false;
-  int constraints = RigidBodyConstraints::None;
-  float maxAngularVelocity = 50;  // rad/s
+  BodySetting<int> constraints{this, RigidBodyConstraints::None};
+  BodySetting<float> maxAngularVelocity{this, 50};  // rad/s
   // Continuous collision detection for fast small bodies (projectiles): a body that would
   // pass through something within one step is stopped where it first touches.
-  bool continuousCollision = false;
+  BodySetting<bool> continuousCollision{this, false};
 
   // Centre-of-mass velocity, m/s, and angular velocity, rad/s, in world axes. Setting
   // either wakes the body; a kinematic body ignores it (it reads its own motion).
@@ -117,6 +122,12 @@ class RigidBody : public Component {
 
  private:
   friend class detail::PhysicsScene;
+  friend void NoteSettingChanged(RigidBody& body);
+
+  // Tells the physics to look at this body at the next step.
+  void Changed();
+  // Game code asked for something that wakes the body.
+  void RequestWake();
 
   struct PendingForce {
     Vec3 vector;

@@ -3,7 +3,6 @@
 #include "platform/scene/world.h"
 #include "progression/auto_shop.h"
 #include "progression/challenge.h"
-#include "vehicles/floater.h"
 #include "vehicles/trailer.h"
 #include "vehicles/vehicle_manager_old.h"
 #include "world/distance_optimisation.h"
@@ -30,12 +29,9 @@ void BuildActivation(World& world) {
   List<Trailer>(world, manager.TheTrailers);
   List<Challenge>(world, manager.TheChallenges);
   List<DistanceOptimisation>(world, manager.TheCoins);
-  for (VehicleManagerOld* vehicle : world.FindComponents<VehicleManagerOld>()) {
-    // The boats wait off the beach, beyond the radius from the start; they stay on so that
-    // one is ready to board the moment the player gets there.
-    if (vehicle->object().GetComponent<Floater>()) continue;
-    manager.Vehicles.push_back(&vehicle->object());
-  }
+  // The boats too: off the beach they are beyond the radius from the start, and come on at
+  // the refresh after the player gets within it; a sunk seaplane is put back all the same.
+  List<VehicleManagerOld>(world, manager.Vehicles);
 }
 
 }  // namespace roam::demo

@@ -1,6 +1,7 @@
 #include "worlds/demo/demo_combat.h"
 
 #include "combat/combat_prefabs.h"
+#include "combat/shoot_me.h"
 #include "core/game_manager.h"
 #include "platform/scene/world.h"
 #include "worlds/demo/demo_layout.h"
@@ -15,7 +16,10 @@ void BuildCombat(World& world) {
   if (Object* controller = world.FindWithTag("GameController")) {
     if (auto* manager = controller->GetComponent<GameManager>()) manager->UsePool = true;
   }
-  BuildBomb(world, "DemoBomb").transform.SetPosition(kDemoBomb);
+  Object& bomb = BuildBomb(world, "DemoBomb");
+  bomb.transform.SetPosition(kDemoBomb);
+  // The companion opens fire on the barrel once the player comes near it.
+  bomb.AddComponent<ShootMe>();
   Object& canon = BuildCanon(world, "DemoCanon");
   canon.transform.SetPositionAndRotation(kDemoCanon, Quat::Euler(0, 90, 0));
 }

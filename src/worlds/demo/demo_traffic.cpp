@@ -10,6 +10,7 @@
 #include "combat/car_spawner.h"
 #include "platform/math/mathf.h"
 #include "platform/scene/world.h"
+#include "vehicles/floater.h"
 #include "vehicles/vehicle_prefabs.h"
 #include "worlds/demo/demo_layout.h"
 
@@ -91,7 +92,12 @@ std::vector<Ref<Object>> PathFrom(World& world, Object& spawner, const char* nam
 void BuildTraffic(World& world) {
   const std::vector<Ref<Object>> inner = Waypoints(world, "RingRoadInnerLane");
   const std::vector<Ref<Object>> outer = Waypoints(world, "RingRoadOuterLane");
-  const int parked = world.CountWithTag("Car");
+  // The boats moored off the beach are switched off where the traffic runs (beyond the
+  // world manager's radius), so the limit counts the vehicles parked on the island.
+  int parked = 0;
+  for (const Object* vehicle : world.FindAllWithTag("Car")) {
+    if (!vehicle->GetComponent<Floater>()) ++parked;
+  }
   // The spawner never picks the last of its templates: the grey car is a spare.
   const std::vector<Prefab> traffic = {
       [](World& w) -> Object& { return BuildTrafficCar(w, Color(0.75f, 0.12f, 0.1f)); },

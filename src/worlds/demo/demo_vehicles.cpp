@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/scene/world.h"
+#include "vehicles/safe_positions.h"
 #include "vehicles/vehicle_prefabs.h"
 #include "worlds/demo/demo_layout.h"
 
@@ -35,7 +36,12 @@ const std::array<Parking, 8> kParked{{
 }  // namespace
 
 void BuildVehicles(World& world) {
-  for (const Parking& p : kParked) p.build(world, p.name, p.position, Quat::Identity());
+  for (const Parking& p : kParked) {
+    Object& vehicle = p.build(world, p.name, p.position, Quat::Identity());
+    // Sunk before it has stood anywhere else, a vehicle goes back to its parking place, not
+    // to the origin: the seaplane, afloat, records no pose of its own until it has flown.
+    if (auto* safe = vehicle.GetComponent<SafePositions>()) safe->LastGoodPos = p.position;
+  }
 }
 
 }  // namespace roam::demo

@@ -1,6 +1,8 @@
 // Pictures of tiny worlds: each checks what must be on screen, where the world puts it.
 #include <gtest/gtest.h>
 
+#include "characters/character_prefabs.h"
+#include "characters/player.h"
 #include "gl_test_fixture.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/line_renderer.h"
@@ -268,6 +270,35 @@ TEST_F(SceneRendererTest, FogHidesFarThingsInItsColour) {
   EXPECT_NEAR(near.r, near.g, 30) << "grey, before the fog starts";
   EXPECT_GT(far.r, 240);
   EXPECT_LT(far.g, 15);
+}
+
+// A character that falls limp (knocked down, or dead) is still drawn where its body lies,
+// and its walking capsule, left standing by a death, is not.
+TEST_F(SceneRendererTest, ALimpCharacterShowsItsBodyOnTheGroundNotItsCapsule) {
+  for (const bool dead : {false, true}) {
+    SCOPED_TRACE(dead ? "dead" : "knocked down");
+    SetUp();
+    world->GetService<QualitySettings>().SetQualityLevel(0);
+    Block("Ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+    Camera& eye = CameraAt(Vec3(0, 6, -6), Vec3(0, 0, 0));
+    eye.clearFlags = CameraClearFlags::SolidColor;
+    eye.backgroundColor = Color::Black();
+    Object& root = BuildPlayerCharacter(*world);
+    root.transform.SetPosition(Vec3(0, 1, 0));
+    Player& player = *root.GetComponent<Player>();
+    Picture(0.5f);  // standing
+    if (dead) {
+      player.Health = 0;
+    } else {
+      player.IsRagdoll = true;
+    }
+    const FrameCapture picture = Picture(0.8f);  // fallen, not yet up again
+    auto shirt = [](FrameCapture::Pixel p) { return p.b > 120 && p.b > p.r + 50; };
+    auto capsule = [](FrameCapture::Pixel p) { return p.r > 120 && p.b * 2 < p.r; };
+    EXPECT_GT(Count(picture, 0, 0, kWidth, kHeight, shirt), 20) << "the body lies there";
+    EXPECT_EQ(Count(picture, 0, 0, kWidth, kHeight, capsule), 0) << "no bare capsule";
+    TearDown();
+  }
 }
 
 }  // namespace

@@ -37,6 +37,29 @@ TEST_F(ControllerCarCamera, GlidesBehindAndAboveTheTargetLookingAtIt) {
   EXPECT_GT(Dot(rigObject->transform.Forward(), toTarget), 0.999f);
 }
 
+// Facing the heading, the tilt is the same whether the rig lags behind a speeding target
+// or sits on a stopped one.
+TEST_F(ControllerCarCamera, FacingTheHeadingKeepsItsTiltWhateverTheLag) {
+  rig->faceHeading = true;
+  rig->pitch = 8;
+  rig->distance = 0;
+  rig->height = 0;
+  target->transform.SetPositionAndRotation({0, 0, 0}, Quat::Euler(0, 90, 0));
+  rig->Snap();
+  for (const float speed : {30.0f, 0.0f}) {
+    SCOPED_TRACE(speed);
+    for (int i = 0; i < 100; ++i) {
+      target->transform.SetPosition(target->transform.Position() + Vec3(speed * 0.02f, 0, 0));
+      Run(0.02f);
+    }
+    const Vec3 lag = target->transform.Position() - rigObject->transform.Position();
+    EXPECT_NEAR(lag.x, speed / rig->followSpeed, 0.5f);
+    const Vec3 angles = rigObject->transform.EulerAngles();
+    EXPECT_NEAR(angles.x, 8, 0.01f);
+    EXPECT_NEAR(angles.y, 90, 0.01f);
+  }
+}
+
 TEST_F(ControllerCarCamera, StaysPutWhileDisabledOrWithoutATarget) {
   rig->SetEnabled(false);
   target->transform.SetPosition({50, 0, 50});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "physics_fixture.h"
 #include "platform/physics/collider.h"
@@ -93,6 +94,85 @@ TEST(PhysicsContactTest, ASleepingBodysContactsHoldWithoutStayUntilItWakes) {
   EXPECT_EQ(groundLog.stays, stays + 1);
   EXPECT_EQ(groundLog.begins, 1);
   EXPECT_EQ(groundLog.ends, 0);
+}
+
+// However a sleeping body's resting contact goes, it ends with End on both sides.
+TEST(PhysicsContactTest, ASleepingBodysContactEndsHoweverItGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(Object& ground, RigidBody& box)> change;
+  };
+  const Case cases[] = {
+      {"launched", [](Object&, RigidBody& box) { box.SetVelocity(Vec3(0, 10, 0)); }},
+      {"put elsewhere",
+       [](Object&, RigidBody& box) { box.transform().SetPosition(Vec3(0, 5, 0)); }},
+      {"floor switched off",
+       [](Object& ground, RigidBody&) { ground.GetComponent<BoxCollider>()->SetEnabled(false); }},
+      {"floor removed", [](Object& ground, RigidBody&) { ground.world().Remove(ground); }},
+      {"made a trigger",
+       [](Object&, RigidBody& box) { box.object().GetComponent<BoxCollider>()->isTrigger = true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsFixture f;
+    Object& ground = f.Ground();
+    RigidBody& box = f.DynamicBox("Box", Vec3(0, 0.5f, 0));
+    auto& boxLog = box.object().AddComponent<ContactLog>();
+    f.Run(5);
+    ASSERT_TRUE(box.IsSleeping());
+    ASSERT_EQ(boxLog.begins, 1);
+    c.change(ground, box);
+    f.Run(0.3f);
+    EXPECT_EQ(boxLog.ends, 1);
+    ASSERT_EQ(boxLog.ended.size(), 1u);
+    EXPECT_EQ(boxLog.ended.front(), "Ground");
+  }
+}
+
+// A body woken by another landing on it, not by game code, reports its contacts again.
+TEST(PhysicsContactTest, ASleepingBodyWokenByAnotherReportsItsContactsAgain) {
+  PhysicsFixture f;
+  auto& groundLog = f.Ground().AddComponent<ContactLog>();
+  RigidBody& lower = f.DynamicBox("Lower", Vec3(0, 0.5f, 0), Vec3(2, 1, 2));
+  f.Run(5);
+  ASSERT_TRUE(lower.IsSleeping());
+  const int stays = groundLog.stays;
+  RigidBody& upper = f.DynamicBox("Upper", Vec3(0, 3, 0));
+  f.Run(1);
+  EXPECT_FALSE(lower.IsSleeping());
+  EXPECT_GT(groundLog.stays, stays + 10);
+  EXPECT_EQ(groundLog.begins, 1) << "the upper box lands on the lower, not the ground";
+  EXPECT_EQ(groundLog.ends, 0);
+  (void)upper;
+}
+
+// What rests inside a trigger is still inside it: the stay goes on every step on both
+// sides while the body sleeps, and it leaves once it goes.
+TEST(PhysicsTriggerTest, ABodyAsleepInsideATriggerStaysInside) {
+  PhysicsFixture f;
+  f.Ground();
+  Object& zone = f.StaticBox("Zone", Vec3(0, 1, 0), Vec3(4, 2, 4));
+  zone.GetComponent<BoxCollider>()->isTrigger = true;
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  RigidBody& box = f.DynamicBox("Box", Vec3(0, 0.5f, 0));
+  auto& boxLog = box.object().AddComponent<ContactLog>();
+  f.Run(5);
+  ASSERT_TRUE(box.IsSleeping());
+  const int stays = boxLog.triggerStays;
+  f.Run(1);
+  EXPECT_TRUE(box.IsSleeping());
+  EXPECT_EQ(boxLog.triggerStays, stays + 50);
+  EXPECT_EQ(zoneLog.triggerStays, boxLog.triggerStays);
+  EXPECT_EQ(boxLog.enters, 1);
+  EXPECT_EQ(boxLog.leaves, 0);
+
+  box.transform().SetPosition(Vec3(10, 0.5f, 0));
+  f.Run(0.1f);
+  EXPECT_EQ(boxLog.leaves, 1);
+  EXPECT_EQ(zoneLog.leaves, 1);
+  const int after = boxLog.triggerStays;
+  f.Run(0.5f);
+  EXPECT_EQ(boxLog.triggerStays, after);
 }
 
 TEST(PhysicsContactTest, ChildCollidersMovingWithinTheBodyKeepTheirContact) {

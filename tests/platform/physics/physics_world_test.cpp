@@ -272,6 +272,40 @@ TEST(PhysicsQueryTest, OverlapSphereFindsExactShapesByMask) {
   EXPECT_EQ(names(f.physics.OverlapSphere(Vec3(), 1.45f)), (std::vector<std::string>{}));
 }
 
+// What a body would stand in where its object is now, before any step has taken it there:
+// exact shapes, turned as the object is, by mask; the body's own colliders are left out.
+TEST(PhysicsQueryTest, OverlapBodyFindsWhatTheBodyStandsInWhereItsObjectIsNow) {
+  PhysicsFixture f;
+  f.StaticBox("Wall", Vec3(2, 0, 0), Vec3(1, 1, 1));
+  f.StaticBox("Post", Vec3(-2, 0, 0), Vec3(1, 1, 1), 4);
+  f.StaticBox("Zone", Vec3(-2, 0, 0), Vec3(1, 1, 1)).GetComponent<BoxCollider>()->isTrigger = true;
+  f.DynamicBox("Other", Vec3(0, 0, 2)).isKinematic = true;
+  RigidBody& body = f.DynamicBox("Body", Vec3(0, 0, -10), Vec3(3.2f, 0.5f, 0.5f));
+  body.isKinematic = true;
+  Object& own = f.world.CreateObject("OwnZone", &body.object());
+  own.AddComponent<BoxCollider>().size = Vec3(10, 10, 10);
+  own.GetComponent<BoxCollider>()->isTrigger = true;
+  f.Run(0.04f);
+  auto names = [](const std::vector<Collider*>& colliders) {
+    std::vector<std::string> out;
+    for (Collider* c : colliders) out.push_back(c->object().name);
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(names(f.physics.OverlapBody(body)), Names{});
+
+  // Put between the wall and the post (its ends 1.6 m out), with no step since.
+  body.transform().SetPosition(Vec3());
+  EXPECT_EQ(names(f.physics.OverlapBody(body)), (Names{"Wall", "Post"}));
+  EXPECT_EQ(names(f.physics.OverlapBody(body, 1u << 4)), Names{"Post"});
+  EXPECT_EQ(names(f.physics.OverlapBody(body, kAllLayers, QueryTriggers::Collide)),
+            (Names{"Wall", "Post", "Zone"}))
+      << "its own trigger is left out";
+  // Turned a quarter round it reaches the other body instead.
+  body.transform().SetRotation(Quat::Euler(0, 90, 0));
+  EXPECT_EQ(names(f.physics.OverlapBody(body)), Names{"Other"});
+}
+
 TEST(PhysicsQueryTest, RaysFollowMovedBodiesAfterAStep) {
   PhysicsFixture f;
   RigidBody& body = f.DynamicBox("Mover", Vec3(5, 0, 0));

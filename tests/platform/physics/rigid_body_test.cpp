@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include "physics_fixture.h"
 #include "platform/animation/animator.h"
@@ -12,6 +14,7 @@
 #include "platform/physics/height_field_collider.h"
 #include "platform/physics/plane_collider.h"
 #include "platform/physics/sphere_collider.h"
+#include "platform/scene/reflection.h"
 
 namespace roam::platform {
 namespace {
@@ -204,6 +207,85 @@ TEST(PhysicsBodyTest, GameChangesWakeASleepingBody) {
   f.Run(2);
   EXPECT_NEAR(box.transform().Position().y, 0.5f, 0.03f);
   EXPECT_NEAR(box.transform().Position().x, 5, 0.05f);
+}
+
+// A body asleep is not looked at until something tells: every way game code can change it
+// must reach the simulation at the next step.
+TEST(PhysicsBodyTest, ABodyAsleepStillFollowsEveryChange) {
+  struct Case {
+    const char* name;
+    std::function<void(Object& parent, RigidBody& body)> change;
+    bool wakes;
+    float height;  // of the body after the step
+    float top;     // where a ray straight down 1.2 m beside its centre meets something
+  };
+  const Case cases[] = {
+      {"mass", [](Object&, RigidBody& body) { body.mass = 5; }, true, 0.5f, 0},
+      {"mass set by name",
+       [](Object&, RigidBody& body) {
+         std::string error;
+         ASSERT_TRUE(Describe(body).FindProperty("mass")->set(5.0f, error)) << error;
+       },
+       true, 0.5f, 0},
+      {"made kinematic", [](Object&, RigidBody& body) { body.isKinematic = true; }, true, 0.5f, 0},
+      {"gravity off", [](Object&, RigidBody& body) { body.useGravity = false; }, true, 0.5f, 0},
+      {"frozen",
+       [](Object&, RigidBody& body) { body.constraints = RigidBodyConstraints::FreezeAll; }, true,
+       0.5f, 0},
+      {"its parent moved",
+       [](Object& parent, RigidBody&) { parent.transform.SetPosition(Vec3(0, 3, 0)); }, true, 3.5f,
+       0},
+      {"its collider grown",
+       [](Object&, RigidBody& body) {
+         body.object().GetComponent<BoxCollider>()->size = Vec3(3, 1, 3);
+       },
+       false, 0.5f, 1},
+      {"a collider added below it",
+       [](Object&, RigidBody& body) {
+         Object& side = body.world().CreateObject("Side", &body.object());
+         side.transform.SetLocalPosition(Vec3(1.2f, 0, 0));
+         side.AddComponent<BoxCollider>().size = Vec3(0.5f, 1, 0.5f);
+       },
+       false, 0.5f, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PhysicsFixture f;
+    f.Ground();
+    Object& parent = f.world.CreateObject("Parent");
+    RigidBody& box = f.DynamicBox("Box", Vec3(0, 0.5f, 0));
+    box.transform().SetParent(&parent);
+    f.Run(4);
+    ASSERT_TRUE(box.IsSleeping());
+
+    c.change(parent, box);
+    f.world.Frame(0.02f);
+    EXPECT_EQ(box.IsSleeping(), !c.wakes);
+    EXPECT_NEAR(box.transform().Position().y, c.height, 0.02f);
+    RaycastHit hit;
+    ASSERT_TRUE(f.physics.Raycast(Vec3(1.2f, 10, 0), Vec3::Down(), hit, 20));
+    EXPECT_NEAR(hit.point.y, c.top, 0.01f);
+  }
+}
+
+// Asleep and left alone, a body's object is not written to, and drawing shows it still.
+TEST(PhysicsBodyTest, ABodyAsleepIsNotWrittenBack) {
+  PhysicsFixture f;
+  f.Ground();
+  RigidBody& box = f.DynamicBox("Box", Vec3(0, 2, 0));
+  box.interpolate = true;
+  f.Run(4);
+  ASSERT_TRUE(box.IsSleeping());
+  const std::uint64_t version = box.transform().Version();
+  f.Run(1);
+  EXPECT_EQ(box.transform().Version(), version);
+  Vec3 before, after;
+  Quat turnedBefore, turnedAfter;
+  box.InterpolatedPose(0, before, turnedBefore);
+  box.InterpolatedPose(1, after, turnedAfter);
+  EXPECT_EQ(before, after);
+  EXPECT_EQ(before, box.transform().Position());
+  EXPECT_EQ(box.Velocity(), Vec3());
 }
 
 TEST(PhysicsBodyTest, ConstraintsFreezeWorldAxes) {

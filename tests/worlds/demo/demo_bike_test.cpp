@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "characters/player.h"
 #include "demo_world_fixture.h"
 #include "platform/input/input.h"
 #include "platform/physics/wheel_collider.h"
@@ -18,14 +17,7 @@ TEST_F(DemoWorld, TheMotorbikeRiddenUpTheMainRoadStaysUpright) {
   Object& bike = Landmark("DemoBike");
   const BikeController& controller = *bike.GetComponent<BikeController>();
   EXPECT_EQ(bike.FindChild("coll_front_wheel"), &controller.coll_frontWheel->object());
-  Object& playerObject = Landmark("Player");
-  playerObject.transform.SetPosition(bike.transform.TransformPoint(Vec3(-2.2f, 0.6f, 0)));
-  Run(0.5f);
-  world->input().PressKey("Y");
-  Run(0.1f);
-  world->input().ReleaseKey("Y");
-  Run(1);
-  ASSERT_TRUE(playerObject.GetComponent<Player>()->InVehicle);
+  ASSERT_TRUE(Board(bike, 0.6f));
   ASSERT_TRUE(controller.PlayerOn);
   const float start = bike.transform.Position().z;
   world->input().SetAxisOverride("Vertical", 1);

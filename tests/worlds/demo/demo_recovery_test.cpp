@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "demo_world_fixture.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 #include "vehicles/vehicle_manager_old.h"
 
@@ -18,6 +19,27 @@ TEST_F(DemoWorld, AParkedCarPushedIntoTheSeaComesBackToItsParkingPlace) {
   ASSERT_LT(car.transform.Position().y, -2);
   Run(2.5f);  // the car's next two-second check
   EXPECT_NEAR((car.transform.Position() - parked).Magnitude(), 0, 0.1f);
+}
+
+// Off the beach the seaplane is beyond the world manager's radius from the start, and so
+// switched off; its recovery runs all the same, and it has its mooring to go back to.
+TEST_F(DemoWorld, ASunkSeaplaneComesBackToItsMooringEvenWhileSwitchedOff) {
+  Run(1);
+  Object& seaplane = Landmark("DemoSeaplane");
+  const Vec3 moored = seaplane.transform.Position();
+  ASSERT_FALSE(seaplane.ActiveSelf()) << "more than 300 m from the start";
+  seaplane.transform.SetPosition(moored + Vec3(10, -6, 0));
+  Run(12);  // its ten seconds under water
+  EXPECT_NEAR((seaplane.transform.Position() - moored).Magnitude(), 0, 0.1f);
+
+  // The player on the beach: the next refresh switches it on, and it floats at its mooring.
+  world->FindWithTag("Player")->transform.SetPosition({200, 2.5f, 40});
+  Run(1.1f);
+  ASSERT_TRUE(seaplane.ActiveSelf());
+  Run(3);
+  EXPECT_FALSE(seaplane.GetComponent<RigidBody>()->isKinematic) << "released above water";
+  EXPECT_LT((seaplane.transform.Position() - moored).Magnitude(), 0.5f);
+  EXPECT_GT(seaplane.transform.Up().y, 0.98f);
 }
 
 TEST_F(DemoWorld, TheCustomCarsLooseDoorHangsAtItsHingeAndDamageShowsSmoke) {

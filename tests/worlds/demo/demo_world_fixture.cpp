@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <fstream>
 
+#include "characters/player.h"
+#include "platform/input/input.h"
+
 namespace roam::testing {
 
 using namespace roam::platform;
@@ -41,6 +44,17 @@ Object& DemoWorld::Landmark(const char* name) {
   Object* found = world->FindAny(name);
   if (!found) ADD_FAILURE() << "no landmark " << name;
   return found ? *found : world->CreateObject(name);
+}
+
+bool DemoWorld::Board(Object& vehicle, float lift) {
+  Object& playerObject = Landmark("Player");
+  playerObject.transform.SetPosition(vehicle.transform.TransformPoint(Vec3(-2.2f, lift, 0)));
+  Run(0.5f);
+  world->input().PressKey("Y");
+  Run(0.1f);
+  world->input().ReleaseKey("Y");
+  Run(1.5f);
+  return playerObject.GetComponent<Player>()->InVehicle;
 }
 
 }  // namespace roam::testing

@@ -28,6 +28,9 @@ class DemoWorld : public ::testing::Test {
   void SetUp() override;
   void Run(float seconds);
   platform::Object& Landmark(const char* name);
+  // Puts the player `lift` m up at the vehicle's left door and presses Y, as a player
+  // boards; true once seated.
+  bool Board(platform::Object& vehicle, float lift = 0);
 
   std::unique_ptr<platform::World> world;
 };

@@ -302,7 +302,9 @@ TEST_F(DemoWorld, EachVehicleIsOfItsKindParkedOnItsGroundWithItsEntryVolumeReach
     }
     const Vec3 left = vehicle.transform.TransformPoint(Vec3(-2.2f, 0, 0));
     player->transform.SetPosition(Vec3(left.x, at.y, left.z));
-    Run(0.1f);
+    // The boats are beyond the world manager's radius from the start: its next refresh
+    // switches them on.
+    Run(1.1f);
     EXPECT_EQ(walker->TempVeh.Get(), &vehicle) << "2.2 m left of " << c.name;
   }
 }

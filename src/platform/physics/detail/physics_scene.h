@@ -128,7 +128,12 @@ struct MassProperties {
   float totalVolume = 0;
 };
 
-struct BodyRecord {
+// A rigid body as the simulation has it. It watches its object's transform, and its body
+// tells it of new settings and calls: either marks it changed, so a body asleep since its
+// last write back that nothing changed is left alone by the sync and the write back.
+struct BodyRecord final : TransformWatcher {
+  void TransformChanged() override { changed = true; }
+
   RigidBody* rb = nullptr;
   std::uint64_t id = 0;
   std::size_t slot = 0;
@@ -141,6 +146,11 @@ struct BodyRecord {
   bool shapeDirty = true;   // colliders joined or left: rebuild the compound
   bool childMoved = false;  // a collider moved within the body: update it in place
   bool inWorld = false;
+  bool changed = true;  // its transform, a setting or a call changed since the last sync
+  // Asleep at the last write back with its pose, velocities and the previous pose for
+  // drawing as they stay while it sleeps: until it wakes or changes, nothing to do.
+  bool dormant = false;
+  bool hasRestingPairs = false;  // some of its contact pairs were put aside as resting
 
   // Applied settings.
   bool kinematic = false;
@@ -175,7 +185,8 @@ struct BodyRecord {
   btVector3 preVelocity{0, 0, 0};  // before the current substep, for impact speeds
   btVector3 preOrigin{0, 0, 0};
   float ccdRadius = 0;  // sphere swept along the motion of a fast body
-  int depth = 0;
+  int depth = 0;        // bodies above it in the hierarchy; parents are written back first
+  std::uint64_t depthHierarchy = 0;  // the transform's hierarchy version the depth is from
 };
 
 struct JointRecord {
@@ -265,6 +276,8 @@ class PhysicsScene {
                                      std::uint32_t mask, QueryTriggers triggers);
   std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t mask,
                                        QueryTriggers triggers);
+  std::vector<Collider*> OverlapBody(const RigidBody& body, std::uint32_t mask,
+                                     QueryTriggers triggers);
   void CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
                               std::uint32_t mask) const;
   // Makes sure colliders added since the last step are in the simulation (defined with
@@ -289,6 +302,8 @@ class PhysicsScene {
   static JointRecord* RecordOf(const CharacterJoint& joint);
   // Puts a collider on the list to look at again at the next step.
   static void Changed(ColliderRecord& record);
+  // Marks a body to be synced at the next step.
+  static void Changed(BodyRecord& record) { record.changed = true; }
   // From the body's fields and colliders; also refreshes the automatic centre and tensor
   // the RigidBody reports. Applying them is left to the caller.
   MassProperties ComputeMassProperties(BodyRecord& record);
@@ -356,6 +371,8 @@ class PhysicsScene {
   void Sync();
   int SubstepCount(float dt) const;
   void Substep(float h, int index, int count);
+  // Bodies asleep and unchanged since their last write back are left out.
+  static bool Idle(const BodyRecord& record);
   void WriteBack();
 
   // physics_queries.cpp
@@ -373,6 +390,8 @@ class PhysicsScene {
                   WheelContact& contact);
 
   // physics_contacts.cpp
+  // Resting pairs with a side awake again go back among the pairs looked at.
+  void ReviveWokenPairs();
   void ScanManifolds();
   void FinishStepContacts(std::vector<ContactEvent>& events);
   void EndPairsOf(ColliderRecord& record);
@@ -402,10 +421,22 @@ class PhysicsScene {
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<ColliderRecord*> changed_;  // colliders to look at again, see ColliderRecord
   std::vector<ColliderRecord*> syncing_;  // the list being looked at (kept for its room)
+  // Bodies parents first, in creation order among equals: the write back's order, kept
+  // until a body joins, leaves or moves in the hierarchy.
+  std::vector<BodyRecord*> writeOrder_;
+  bool writeOrderDirty_ = true;
   bool needsCompaction_ = false;
   bool structureDirty_ = true;
 
-  std::map<std::pair<std::uint64_t, std::uint64_t>, PairState> pairs_;
+  using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+  // Pairs with a side that moves, looked at every substep; pairs both of whose sides rest
+  // (asleep or static) are put aside until one wakes, so a pile of sleeping bodies costs
+  // no walk. Resting trigger overlaps still report a stay every step (resting ones among
+  // them, by key, in `restingStays_`): what rests in a trigger is still inside it.
+  std::map<PairKey, PairState> pairs_;
+  std::map<PairKey, PairState> restingPairs_;
+  std::vector<PairState*> restingStays_;
+  bool restCheckDue_ = false;  // a collider changed: resting pairs may have a side awake
   std::uint64_t substepCount_ = 0;
   bool dispatching_ = false;
   bool unloading_ = false;

@@ -42,25 +42,37 @@ using namespace roam::screen;
 
 namespace {
 
+// Where the throttle block sits for the vehicles the game knows (from the bottom right).
+constexpr Vec2 kCarGas{-160, 170};
+// The small buttons down the left, under the health bars: row 0 at the top.
+constexpr Vec2 kSmallButton{100, 44};
+constexpr Vec2 LeftColumn(int row) {
+  return Vec2(60, -120 - 50 * static_cast<float>(row));
+}
+
 void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
   Object& moveControl = ui.Group(root, "MoveAnalogControl");
   BuildMoveStick(world, moveControl);
   m.MoveAnalogControl = &moveControl;
-  BuildLookStick(world, root);
+  // Along the bottom right of centre, clear of the throttle block and the fire button; always
+  // shown, so it stands where nothing else goes.
+  BuildLookStick(world, root, StickPlace{kBottomRight, Vec2(-405, 165), 180});
 
   Object& playerPart = ui.Group(root, "PlayerPart");
   m.PlayerPart = &playerPart;
-  Button& run =
-      ui.Tap(playerPart, "RunButton", "Run", "GameManager.ToggleRun", kBottomRight, Vec2(-420, 90));
+  // Under the right thumb, right of the look stick: fire in the corner, run and aim beside
+  // it, the weapon above it.
+  Button& run = ui.Tap(playerPart, "RunButton", "Run", "GameManager.ToggleRun", kBottomRight,
+                       Vec2(-235, 55), Vec2(140, 60));
   m.RunShowImg = &ui.Lamp(run, "RunShowImg");
   Button& aim = ui.Tap(playerPart, "AimButton", "Aim", "GameManager.ToggleAim", kBottomRight,
-                       Vec2(-420, 180));
+                       Vec2(-235, 130), Vec2(140, 60));
   m.AimShowImg = &ui.Lamp(aim, "AimShowImg");
   ui.Hold(playerPart, "ShootButton", "Fire", "GameManager.ShootDown", "GameManager.ShootUp",
-          kBottomRight, Vec2(-330, 330), Vec2(130, 130));
+          kBottomRight, Vec2(-85, 85), Vec2(130, 130));
   // The weapon button shows the slot it has chosen.
   Button& weapon = ui.Tap(playerPart, "WeaponButton", "0", "GameManager.ChangeWeapon", kBottomRight,
-                          Vec2(-330, 460), Vec2(100, 60));
+                          Vec2(-85, 200), Vec2(100, 60));
   m.WeaponText = FindTextInChildren(weapon.object());
 }
 
@@ -71,71 +83,78 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   Object& directions = ui.Group(touch, "CarDirections");
   m.CarDirections = &directions;
   ui.Hold(directions, "LeftButton", "<", "GameManager.LeftDown", "GameManager.LeftUp", kBottomLeft,
-          Vec2(110, 110));
+          Vec2(90, 80), Vec2(150, 110));
   ui.Hold(directions, "RightButton", ">", "GameManager.RightDown", "GameManager.RightUp",
-          kBottomLeft, Vec2(280, 110));
+          kBottomLeft, Vec2(250, 80), Vec2(150, 110));
 
-  m.PlaneDirections = BuildPlaneDirections(world, touch).planeDirections;
+  // Flying, the sticks take the corners that steering and throttle leave free.
+  m.PlaneDirections =
+      BuildPlaneDirections(world, touch, StickPlace{kBottomRight, Vec2(-130, 115), 210},
+                           StickPlace{kBottomLeft, Vec2(150, 150), 200})
+          .planeDirections;
 
-  // The throttle block slides between the two marks: cars keep it low on the right,
-  // anything else gets it higher up.
-  m.CarGasPos = &ui.Marker(touch, "CarGasPos", kBottomRight, Vec2(-200, 110));
-  m.ChopperGasPos = &ui.Marker(touch, "ChopperGasPos", kBottomRight, Vec2(-200, 330));
-  Object& gas = ui.Widget(touch, "GasHolder", kBottomRight, Vec2(340, 120), Vec2(-200, 110));
+  // The throttle block slides between the two marks. The vehicles the game knows keep it
+  // on the right above the bottom strip, where the motorbike writes its speed and gear;
+  // anything else gets it down in the corner.
+  m.CarGasPos = &ui.Marker(touch, "CarGasPos", kBottomRight, kCarGas);
+  m.ChopperGasPos = &ui.Marker(touch, "ChopperGasPos", kBottomRight, Vec2(kCarGas.x, 65));
+  Object& gas = ui.Widget(touch, "GasHolder", kBottomRight, Vec2(300, 110), kCarGas);
   m.GasHolder = &gas;
   ui.Hold(gas, "AccelerateButton", "Gas", "GameManager.AcceDown", "GameManager.AcceUp",
-          kBottomRight, Vec2(-80, 60));
+          kBottomRight, Vec2(-70, 55), Vec2(140, 110));
   ui.Hold(gas, "BrakeButton", "Brake", "GameManager.DeccelerateDown", "GameManager.DeccelerateUp",
-          kBottomLeft, Vec2(80, 60));
+          kBottomLeft, Vec2(70, 55), Vec2(140, 110));
 
   Object& vehiclePart = ui.Group(root, "VehiclePart");
   m.VehiclePart = &vehiclePart;
+  // The toggles stand right of the steering buttons, leaving the view above the throttle
+  // block free for taps on the world (the rope's targets).
   m.HandbrakeShow = &ui.ToggleGroup(vehiclePart, "HandbrakePart", m.HandbrakePart, "Handbrake",
-                                    "GameManager.HandbrakeToggle", Vec2(-470, 90), "HandbrakeShow");
+                                    "GameManager.HandbrakeToggle", Vec2(405, 55), "HandbrakeShow");
   m.ReverseBikeEffect =
       &ui.ToggleGroup(vehiclePart, "ReverseUI", m.ReverseUI, "Reverse", "GameManager.ToggleReverse",
-                      Vec2(-470, 180), "ReverseBikeEffect");
+                      Vec2(405, 205), "ReverseBikeEffect");
   m.WheelieShow = &ui.ToggleGroup(vehiclePart, "WheeliePart", m.WheeliePart, "Wheelie",
-                                  "GameManager.WheelieToggle", Vec2(-470, 270), "WheelieShow");
-  m.BoostFill =
-      &ui.Meter(vehiclePart, "BoostFill", kTopLeft, Vec2(160, 16), Vec2(100, -125), kMeterColour);
-  m.FixImgFill =
-      &ui.Meter(vehiclePart, "FixImgFill", kTopLeft, Vec2(160, 16), Vec2(100, -150), kMeterColour);
+                                  "GameManager.WheelieToggle", Vec2(405, 130), "WheelieShow");
+  // The service buttons down the left under the health bars, each meter beside its button.
+  ui.Tap(vehiclePart, "BoostButton", "Boost", "GameManager.BoostVehicle", kTopLeft, LeftColumn(0),
+         kSmallButton);
+  m.BoostFill = &ui.Meter(vehiclePart, "BoostFill", kTopLeft, Vec2(160, 16),
+                          LeftColumn(0) + Vec2(150, 0), kMeterColour);
+  ui.Tap(vehiclePart, "FixButton", "Fix", "GameManager.FixCar", kTopLeft, LeftColumn(1),
+         kSmallButton);
+  m.FixImgFill = &ui.Meter(vehiclePart, "FixImgFill", kTopLeft, Vec2(160, 16),
+                           LeftColumn(1) + Vec2(150, 0), kMeterColour);
+  ui.Tap(vehiclePart, "TowButton", "Tow", "GameManager.RepairPickup", kTopLeft, LeftColumn(2),
+         kSmallButton);
   m.ShowFixImgFill =
-      &ui.Meter(vehiclePart, "ShowFixImgFill", kCentre, Vec2(300, 20), Vec2(0, 120), kOnColour);
-  ui.Tap(vehiclePart, "BoostButton", "Boost", "GameManager.BoostVehicle", kTopLeft, Vec2(40, -125),
-         Vec2(70, 40));
-  ui.Tap(vehiclePart, "FixButton", "Fix", "GameManager.FixCar", kTopLeft, Vec2(40, -170),
-         Vec2(70, 40));
-  ui.Tap(vehiclePart, "TowButton", "Tow", "GameManager.RepairPickup", kTopLeft, Vec2(40, -215),
-         Vec2(70, 40));
+      &ui.Meter(vehiclePart, "ShowFixImgFill", kBottom, Vec2(280, 16), Vec2(0, 215), kOnColour);
 
   Object& actions = ui.Group(root, "VehicleActionsPart");
   m.VehicleActionsPart = &actions;
   ui.Hold(actions, "EnterButton", "Enter / Exit", "GameManager.EnterDown", "GameManager.EnterUp",
           kBottom, Vec2(0, 60), Vec2(200, 80));
 
-  Object& grapple = ui.Widget(root, "GrappleUI", kBottomRight, Vec2(130, 80), Vec2(-330, 480));
+  Object& grapple = ui.Widget(root, "GrappleUI", kTopLeft, kSmallButton, LeftColumn(3));
   m.GrappleUI = &grapple;
   grapple.AddComponent<Image>().color = Color(0.1f, 0.1f, 0.12f, 0.6f);
   grapple.AddComponent<Button>().onClick.AddListener("GameManager.GrappleToggle");
   ui.Label(grapple, "Caption", "Rope");
-  m.GrappleOn =
-      &ui.Picture(grapple, "GrappleOn", kTop, Vec2(40, 12), Vec2(0, -8), kOnColour).object();
+  m.GrappleOn = &ui.Picture(grapple, "GrappleOn", kTop, kLampSize, kLampOffset, kOnColour).object();
   m.GrappleOff =
-      &ui.Picture(grapple, "GrappleOff", kTop, Vec2(40, 12), Vec2(0, -8), kOffColour).object();
+      &ui.Picture(grapple, "GrappleOff", kTop, kLampSize, kLampOffset, kOffColour).object();
 
   Object& trailer = ui.Group(root, "TrailerUI");
   m.TrailerUI = &trailer;
-  m.EngagePart =
-      &ui.Tap(trailer, "EngagePart", "Hitch", "GameManager.EngageTrailer", kBottom, Vec2(-90, 160))
-           .object();
+  m.EngagePart = &ui.Tap(trailer, "EngagePart", "Hitch", "GameManager.EngageTrailer", kBottom,
+                         Vec2(-80, 150), Vec2(140, 60))
+                      .object();
   m.DiseEngagePart = &ui.Tap(trailer, "DiseEngagePart", "Unhitch", "GameManager.DisEngageTrailer",
-                             kBottom, Vec2(90, 160))
+                             kBottom, Vec2(70, 150), Vec2(140, 60))
                           .object();
 
   Slider& engine =
-      ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(60, 300), Vec2(-60, 250), -1, 1, false);
+      ui.Bar(root, "PlaneEngineSlider", kBottomRight, Vec2(50, 250), Vec2(-280, 155), -1, 1, false);
   engine.direction = SliderDirection::BottomToTop;
   engine.SetValue(0);
   m.PlaneEngineSlider = &engine;
@@ -143,19 +162,22 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
 
 void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.HealthSlider =
-      &ui.Bar(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -40), 0, 100, true);
+      &ui.Gauge(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -40), 0, 100, true);
   m.VehicleHealthSlider =
-      &ui.Bar(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
+      &ui.Gauge(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
   // Shown by the HUD when a driven vehicle's engine dies, and left up on foot.
-  m.EngineDeadWarning = &ui.Label(root, "EngineDeadWarning", "Engine dead", 26).object();
-  m.EngineDeadWarning->SetActive(false);
-  m.EngineDeadWarning->GetComponent<RectTransform>()->Place(kTopLeft, Vec2(300, 30),
-                                                            Vec2(170, -80));
+  Object& dead = ui.Widget(root, "EngineDeadWarning", kTopLeft, Vec2(300, 30), Vec2(170, -80));
+  dead.AddComponent<Image>().color = Color(0.55f, 0.05f, 0.05f, 0.9f);
+  ui.Label(dead, "Label", "ENGINE DEAD", 22);
+  dead.SetActive(false);
+  m.EngineDeadWarning = &dead;
+  // Over the middle, clear of a challenge's clock and stars.
   m.EngineWaterSlider =
-      &ui.Bar(root, "EngineWaterSlider", kTop, Vec2(400, 24), Vec2(0, -120), 0, 10, false);
+      &ui.Gauge(root, "EngineWaterSlider", kCentre, Vec2(400, 24), Vec2(0, 85), 0, 10, false);
+  ui.Label(m.EngineWaterSlider->object(), "Label", "Sinking: back on land in a moment", 18);
 
   m.AmmoText = &ui.Label(root, "AmmoText", "", 24);
-  m.AmmoText->object().GetComponent<RectTransform>()->Place(kTop, Vec2(200, 40), Vec2(-220, -45));
+  m.AmmoText->object().GetComponent<RectTransform>()->Place(kTop, Vec2(180, 40), Vec2(-190, -40));
   Image& reload = ui.Meter(root, "ReloadIMG", kCentre, Vec2(90, 90), Vec2(0, -140), kMeterColour);
   reload.fillMethod = FillMethod::Radial360;
   ui.Label(reload.object(), "Label", "", 20);
@@ -163,7 +185,7 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
 }
 
 void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
-  Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(220, 220), Vec2(-130, -150));
+  Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(200, 200), Vec2(-120, -130));
   m.SmallMapHud = &small;
   ui.Tap(small, "MapButton", "Map", "GameManager.ToggleMap", kBottom, Vec2(0, -30), Vec2(120, 50));
 
@@ -209,6 +231,20 @@ void BuildSettingsPanel(InterfaceBuilder& ui, Object& pause, roam::Settings& set
       ui.Widget(panel, "ObjViewDistanceText", kCentre, Vec2(140, 30), Vec2(220, -90)), "Label", "");
   settings.VolumeSlider =
       &ui.Bar(panel, "VolumeSlider", kCentre, Vec2(360, 30), Vec2(-40, -140), 0, 1, false);
+  // What each slider sets, to its left.
+  const struct {
+    const char* name;
+    const char* caption;
+    float y;
+  } captions[] = {{"ViewDistanceCaption", "View distance", -40},
+                  {"ObjDistanceCaption", "Object distance", -90},
+                  {"VolumeCaption", "Music volume", -140}};
+  for (const auto& caption : captions) {
+    Text& label =
+        ui.Label(ui.Widget(panel, caption.name, kCentre, Vec2(200, 30), Vec2(-340, caption.y)),
+                 "Label", caption.caption, 20);
+    label.alignment = TextAnchor::MiddleRight;
+  }
   ui.Tap(panel, "BackButton", "Back", "Settings.OpenPauseHud", kCentre, Vec2(0, -220));
   panel.SetActive(false);
 }
@@ -245,16 +281,20 @@ void BuildPauseMenu(InterfaceBuilder& ui, Object& root, GameManager& m, roam::Se
 }
 
 void BuildFirstRunAndCounter(InterfaceBuilder& ui, Object& root, roam::Settings& settings) {
-  Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 300), Vec2());
+  // Above the sticks and buttons along the bottom, so the first steps can be tried with it up.
+  Object& tutorial = ui.Widget(root, "Tutorial", kCentre, Vec2(640, 230), Vec2(0, 20));
   tutorial.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.9f);
-  ui.Label(tutorial, "Text",
+  // The help fills the panel above its button.
+  ui.Label(ui.Widget(tutorial, "Text", kTop, Vec2(600, 130), Vec2(0, -75)), "Label",
            "Walk up to a car and press Y (or Enter / Exit) to drive. Coins pay, cards unlock cars.",
            24);
-  ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottom, Vec2(0, 50));
+  // In its corner, so a tap at the middle of the screen (the full map's) goes past it.
+  ui.Tap(tutorial, "CloseTutorialButton", "OK", "Settings.DisableTutorial", kBottomRight,
+         Vec2(-85, 40), Vec2(130, 56));
   tutorial.SetActive(false);
   settings.Tutorial = &tutorial;
 
-  Object& fps = ui.Widget(root, "FpsShowText", kTopLeft, Vec2(140, 30), Vec2(80, -120));
+  Object& fps = ui.Widget(root, "FpsShowText", kTop, Vec2(140, 30), Vec2(-190, -85));
   ui.Label(fps, "Label", "");
   fps.GetComponentInChildren<Text>()->object().AddComponent<FrameCounter>();
   fps.SetActive(false);
@@ -269,7 +309,7 @@ void BuildTransitionOverlay(InterfaceBuilder& ui, Object& root, Transition& tran
   cover.fillMethod = FillMethod::Radial360;
   transition.Bg = {&cover};
   transition.TheSlider = {
-      &ui.Bar(holder, "TransitionSlider", kBottom, Vec2(500, 16), Vec2(0, 60), 0, 1, false)};
+      &ui.Gauge(holder, "TransitionSlider", kCentre, Vec2(300, 10), Vec2(0, -60), 0, 1, false)};
   holder.SetActive(false);
   transition.TransitionHolder = &holder;
 }
@@ -288,11 +328,11 @@ void BuildMusic(InterfaceBuilder& ui, Object& root, GameManager& m) {
         &ui.Sound(root, "RaceSound" + std::to_string(i), "countdown" + std::to_string(i)));
 }
 
-// The rewarded video's button with its "ready" light, which the placement blinks; under the
-// minimap's button, clear of the minimap itself.
+// The rewarded video's button with its "ready" light, which the placement blinks; left of the
+// minimap, under the money.
 void BuildRewardedAdButton(InterfaceBuilder& ui, Object& root, RewardedAdsPlacement& rewarded) {
   Button& button = ui.Tap(root, "RewardedAdButton", "Free repair", "RewardedAdsPlacement.ShowAd",
-                          kTopRight, Vec2(-130, -345), Vec2(170, 50));
+                          kTopRight, Vec2(-330, -105), Vec2(170, 50));
   rewarded.AdReadyShow = &ui.Lamp(button, "AdReadyShow").object();
 }
 
@@ -358,7 +398,7 @@ void BuildPurchasePanel(InterfaceBuilder& ui, Object& root, Shop& shop) {
   money.color = kMeterColour;
   shop.TotalMoneyText = &money;
 
-  Object& prompt = ui.Widget(root, "BuyPromt", kBottom, Vec2(360, 150), Vec2(0, 250));
+  Object& prompt = ui.Widget(root, "BuyPromt", kBottom, Vec2(360, 140), Vec2(0, 340));
   prompt.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.8f);
   shop.PriceText =
       &ui.Label(ui.Widget(prompt, "PriceText", kTop, Vec2(340, 50), Vec2(0, -35)), "Label", "", 30);
@@ -366,7 +406,7 @@ void BuildPurchasePanel(InterfaceBuilder& ui, Object& root, Shop& shop) {
   prompt.SetActive(false);
   shop.BuyPromt = &prompt;
 
-  Object& confirm = ui.Widget(root, "BuyPart", kBottom, Vec2(360, 150), Vec2(0, 250));
+  Object& confirm = ui.Widget(root, "BuyPart", kBottom, Vec2(360, 140), Vec2(0, 340));
   confirm.AddComponent<Image>().color = Color(0.05f, 0.06f, 0.08f, 0.8f);
   Button& buy = ui.Tap(confirm, "BuyButton", "BUY", "Shop.BuyVehicle", kBottom, Vec2(-90, 45));
   shop.BuyText = FindTextInChildren(buy.object());
@@ -388,17 +428,17 @@ void BuildPurchasePanel(InterfaceBuilder& ui, Object& root, Shop& shop) {
 // The showroom's buttons and its camera, a rig that glides from vehicle to vehicle with
 // the camera standing off the car's front right, looking back at it.
 void BuildShowroom(InterfaceBuilder& ui, World& world, Object& root, VehicleShop& showroom) {
-  ui.Tap(root, "ShowroomButton", "Showroom", "VehicleShop.ToggleShop", kTopRight, Vec2(-130, -405),
+  ui.Tap(root, "ShowroomButton", "Showroom", "VehicleShop.ToggleShop", kTopRight, Vec2(-330, -160),
          Vec2(170, 50));
   Object& controls = ui.Group(root, "ShopUi");
-  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kTop, Vec2(-200, -130), Vec2(100, 100));
-  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kTop, Vec2(200, -130), Vec2(100, 100));
+  ui.Tap(controls, "PrevButton", "<", "VehicleShop.Prev", kCentre, Vec2(-330, 0), Vec2(100, 100));
+  ui.Tap(controls, "NextButton", ">", "VehicleShop.Next", kCentre, Vec2(330, 0), Vec2(100, 100));
   ui.Tap(controls, "JumpButton", "Go there", "VehicleShop.JumpToLocation", kBottom, Vec2(0, 60),
          Vec2(200, 80));
   controls.SetActive(false);
   showroom.ShopUi = &controls;
   showroom.CloseShow = &ui.Tap(root, "CloseShow", "Close", "VehicleShop.ToggleShop", kTopRight,
-                               Vec2(-130, -465), Vec2(170, 50))
+                               Vec2(-330, -215), Vec2(170, 50))
                             .object();
   showroom.CloseShow->SetActive(false);
 
@@ -412,17 +452,18 @@ void BuildShowroom(InterfaceBuilder& ui, World& world, Object& root, VehicleShop
   showroom.VehicleCam = &rig;
 }
 
-// A little studio far below the world: a camera drawing into the middle of the screen,
-// looking at what stands 3 m in front of it.
-Object& Studio(World& world, const char* name, Vec3 at, float depth) {
+// A little studio far below the world: a camera drawing into the middle of the screen (a
+// box of 600 x 300 interface units, `scale` pixels each), looking at what stands 3 m in
+// front of it.
+Object& Studio(World& world, const char* name, Vec3 at, float depth, float scale) {
   Object& studio = world.CreateObject(name);
   studio.transform.SetPosition(at);
   Camera& camera = world.CreateObject(std::string(name) + "Camera", &studio).AddComponent<Camera>();
   const Device& device = world.device();
   const float w = static_cast<float>(device.screenWidth);
   const float h = static_cast<float>(device.screenHeight);
-  constexpr float kWidth = 600, kHeight = 300;
-  camera.rect = Rect{(w - kWidth) / 2 / w, (h - kHeight) / 2 / h, kWidth / w, kHeight / h};
+  const float width = 600 * scale, height = 300 * scale;
+  camera.rect = Rect{(w - width) / 2 / w, (h - height) / 2 / h, width / w, height / h};
   camera.depth = depth;
   camera.farClipPlane = 10;
   camera.clearFlags = CameraClearFlags::SolidColor;
@@ -445,7 +486,8 @@ Object& Box(World& world, Object& parent, const char* name, Vec3 size, Vec3 at, 
 // a title and a close button; and the unlock panel with the won vehicle.
 void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow& panel) {
   constexpr float kCardsDepth = 3;
-  Object& cards = Studio(world, "CardRenderHolder", Vec3(0, -3000, 0), kCardsDepth);
+  Object& cards = Studio(world, "CardRenderHolder", Vec3(0, -3000, 0), kCardsDepth,
+                         root.GetComponent<Canvas>()->ScaleFactor());
   for (int i = 0; i < 3; ++i) {
     Object& card = world.CreateObject("DisplayCard" + std::to_string(i), &cards);
     card.transform.SetLocalPosition(Vec3(static_cast<float>(i - 1) * 1.5f, 0, 3));
@@ -466,7 +508,8 @@ void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow
   Object& holder = ui.Group(root, "Holder");
   ui.Label(ui.Widget(holder, "Title", kCentre, Vec2(600, 50), Vec2(0, 185)), "Label",
            "Vehicle card collected", 30);
-  ui.Tap(holder, "CloseCardsButton", "OK", "CardsShow.CloseHolder", kCentre, Vec2(0, -195));
+  ui.Tap(holder, "CloseCardsButton", "OK", "CardsShow.CloseHolder", kCentre, Vec2(0, -185),
+         Vec2(150, 60));
   holder.SetActive(false);
   panel.Holder = &holder;
 
@@ -481,14 +524,16 @@ void BuildCardPanels(InterfaceBuilder& ui, World& world, Object& root, CardsShow
   stand.SetActive(false);
   panel.UnlockVehicleShow = &stand;
 
-  Object& unlock = ui.Widget(root, "UnlockVehicleShowUI", kCentre, Vec2(620, 120), Vec2(0, -230));
+  // Below the card panel's button, as the two are up together: the title, the vehicle's
+  // picture and the button in a row.
+  Object& unlock = ui.Widget(root, "UnlockVehicleShowUI", kCentre, Vec2(620, 90), Vec2(0, -280));
   unlock.AddComponent<Image>().color = Color(0.05f, 0.3f, 0.1f, 0.9f);
-  ui.Label(ui.Widget(unlock, "Title", kTop, Vec2(400, 50), Vec2(-80, -35)), "Label",
+  ui.Label(ui.Widget(unlock, "Title", kCentre, Vec2(300, 50), Vec2(-150, 0)), "Label",
            "Vehicle unlocked!", 30);
-  panel.UnlockCarSpriteShow = &ui.Picture(unlock, "UnlockCarSpriteShow", kTopRight, Vec2(100, 60),
-                                          Vec2(-80, -40), Color::White());
-  ui.Tap(unlock, "CloseUnlockButton", "OK", "CardsShow.CloseUnlock", kBottom, Vec2(0, 30),
-         Vec2(150, 40));
+  panel.UnlockCarSpriteShow = &ui.Picture(unlock, "UnlockCarSpriteShow", kCentre, Vec2(100, 60),
+                                          Vec2(90, 0), Color::White());
+  ui.Tap(unlock, "CloseUnlockButton", "OK", "CardsShow.CloseUnlock", kCentre, Vec2(230, 0),
+         Vec2(110, 50));
   unlock.SetActive(false);
   panel.UnlockVehicleShowUI = &unlock;
 }
@@ -527,13 +572,15 @@ Object& BuildGameController(World& world) {
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);
   BuildMapPanels(ui, root, manager);
-  BuildPauseMenu(ui, root, manager, settings);
-  BuildFirstRunAndCounter(ui, root, settings);
   BuildRewardedAdButton(ui, root, rewarded);
   BuildChallengePanels(ui, root, manager);
   BuildPurchasePanel(ui, root, shop);
   BuildShowroom(ui, world, root, showroom);
   BuildCardPanels(ui, world, root, cards);
+  // The first-run help and then the pause panel come last, drawn over the rest of the
+  // interface and taking the presses that land on them.
+  BuildFirstRunAndCounter(ui, root, settings);
+  BuildPauseMenu(ui, root, manager, settings);
   BuildSounds(ui, root, manager);
   BuildMusic(ui, root, manager);
   BuildTransitionOverlay(ui, root, transition);

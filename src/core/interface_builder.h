@@ -39,6 +39,10 @@ inline constexpr Vec2 kTopRight{1, 1};
 inline constexpr Vec2 kCentre{0.5f, 0.5f};
 inline constexpr Vec2 kBottom{0.5f, 0};
 
+// The "on" light of a toggle button, along its top edge above the caption.
+inline constexpr Vec2 kLampSize{36, 8};
+inline constexpr Vec2 kLampOffset{0, -6};
+
 inline const Color kMeterColour(1.0f, 0.78f, 0.2f, 0.9f);
 inline const Color kOnColour(0.3f, 0.9f, 0.4f, 0.9f);
 inline const Color kOffColour(0.8f, 0.3f, 0.3f, 0.9f);
@@ -102,16 +106,17 @@ class InterfaceBuilder {
 
   // The small "on" light at the top of a toggle button.
   Image& Lamp(Button& button, std::string name) {
-    return Picture(button.object(), std::move(name), kTop, Vec2(40, 12), Vec2(0, -8), kOnColour);
+    return Picture(button.object(), std::move(name), kTop, kLampSize, kLampOffset, kOnColour);
   }
 
-  // A group of its own holding one toggle button with its lamp; returns the lamp.
+  // A group of its own holding one toggle button with its lamp (the button at `offset` from
+  // the bottom-left corner); returns the lamp.
   Object& ToggleGroup(Object& parent, std::string name, Ref<Object>& group, std::string caption,
                       std::string click, Vec2 offset, std::string lamp) {
     Object& holder = Group(parent, std::move(name));
     group = &holder;
     Button& button = Tap(holder, holder.name + "Button", std::move(caption), std::move(click),
-                         kBottomRight, offset);
+                         kBottomLeft, offset, Vec2(140, 70));
     return Lamp(button, std::move(lamp)).object();
   }
 
@@ -123,6 +128,14 @@ class InterfaceBuilder {
     slider.SetRange(min, max);
     if (withLabel) Label(object, "Label", "", 20);
     return slider;
+  }
+
+  // A bar that only shows a value (a health bar): drawn filled, and the player cannot drag it.
+  Slider& Gauge(Object& parent, std::string name, Vec2 anchor, Vec2 size, Vec2 offset, float min,
+                float max, bool withLabel) {
+    Slider& gauge = Bar(parent, std::move(name), anchor, size, offset, min, max, withLabel);
+    gauge.interactable = false;
+    return gauge;
   }
 
   Object& Marker(Object& parent, std::string name, Vec2 anchor, Vec2 offset) {

@@ -56,7 +56,13 @@ TEST(LoadSceneTest, WaitsThreeSecondsAtZeroThenShowsTheLoadRisingToTheWorld) {
     });
   }
   EXPECT_TRUE(meshBuildingAtHalf);
-  EXPECT_EQ(shown, (std::vector<std::string>{"0%", "50%", "100%"}));
+  // From half, the figure climbs while the mesh is on its way, and only then reads 100%.
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown[0], "0%");
+  EXPECT_EQ(shown[1], "50%");
+  EXPECT_EQ(shown.back(), "100%");
+  for (std::size_t i = 1; i < shown.size(); ++i)
+    EXPECT_LT(std::stoi(shown[i - 1]), std::stoi(shown[i])) << shown[i];
   EXPECT_EQ(game.Loader(), nullptr);
   EXPECT_EQ(game.world.ActiveSceneIndex(), 1);
   EXPECT_NE(game.world.FindWithTag("GameController"), nullptr);

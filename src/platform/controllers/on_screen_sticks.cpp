@@ -43,20 +43,20 @@ Joystick& BuildMoveStick(World& world, Object& parent) {
   return BuildJoystick(world, parent, std::string(kMoveStickName), Vec2(0, 0), Vec2(190, 190));
 }
 
-Joystick& BuildLookStick(World& world, Object& parent) {
-  return BuildJoystick(world, parent, std::string(kLookStickName), Vec2(1, 0), Vec2(-160, 160),
-                       200);
+Joystick& BuildLookStick(World& world, Object& parent, StickPlace place) {
+  return BuildJoystick(world, parent, std::string(kLookStickName), place.anchor, place.offset,
+                       place.size);
 }
 
-FlightSticks BuildPlaneDirections(World& world, Object& parent) {
+FlightSticks BuildPlaneDirections(World& world, Object& parent, StickPlace flight, StickPlace yaw) {
   FlightSticks sticks;
   Object& holder = world.CreateObject(std::string(kPlaneDirectionsName), &parent);
   holder.AddComponent<RectTransform>().Stretch();
   sticks.planeDirections = &holder;
-  sticks.flight =
-      &BuildJoystick(world, holder, std::string(kFlightStickName), Vec2(1, 0.5f), Vec2(-220, 60));
+  sticks.flight = &BuildJoystick(world, holder, std::string(kFlightStickName), flight.anchor,
+                                 flight.offset, flight.size);
   sticks.yaw =
-      &BuildJoystick(world, holder, std::string(kYawStickName), Vec2(0, 0.5f), Vec2(200, 60), 200);
+      &BuildJoystick(world, holder, std::string(kYawStickName), yaw.anchor, yaw.offset, yaw.size);
   return sticks;
 }
 

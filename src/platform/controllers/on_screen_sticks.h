@@ -32,8 +32,19 @@ inline constexpr std::string_view kYawStickName = "YawJoystick";
 Joystick& BuildJoystick(World& world, Object& parent, std::string name, Vec2 anchor, Vec2 offset,
                         float size = 240);
 
+// Where a stick sits: `anchor` of its parent plus `offset`, `size` canvas units across.
+struct StickPlace {
+  Vec2 anchor;
+  Vec2 offset;
+  float size = 240;
+};
+// The places BuildOnScreenSticks gives them, for an interface with nothing else on it.
+inline constexpr StickPlace kLookStickPlace{Vec2(1, 0), Vec2(-160, 160), 200};      // bottom-right
+inline constexpr StickPlace kFlightStickPlace{Vec2(1, 0.5f), Vec2(-220, 60), 240};  // right
+inline constexpr StickPlace kYawStickPlace{Vec2(0, 0.5f), Vec2(200, 60), 200};      // left
+
 Joystick& BuildMoveStick(World& world, Object& parent);  // bottom-left
-Joystick& BuildLookStick(World& world, Object& parent);  // bottom-right
+Joystick& BuildLookStick(World& world, Object& parent, StickPlace place = kLookStickPlace);
 
 struct FlightSticks {
   Object* planeDirections = nullptr;
@@ -41,7 +52,9 @@ struct FlightSticks {
   Joystick* yaw = nullptr;     // yaw, left side
 };
 // A "PlaneDirections" object filling `parent`, holding the two flight sticks.
-FlightSticks BuildPlaneDirections(World& world, Object& parent);
+FlightSticks BuildPlaneDirections(World& world, Object& parent,
+                                  StickPlace flight = kFlightStickPlace,
+                                  StickPlace yaw = kYawStickPlace);
 
 struct OnScreenSticks {
   Joystick* move = nullptr;

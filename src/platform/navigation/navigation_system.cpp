@@ -40,11 +40,21 @@ void NavigationSystem::RequestBuild() {
   // A build already under way is superseded: its result is dropped with its last owner.
   auto result = std::make_shared<BuildResult>();
   result_ = result;
-  deliverAt_ = world_.clock().unscaledTime + std::max(0.0f, deliveryDelay);
+  requestedAt_ = world_.clock().unscaledTime;
+  deliverAt_ = requestedAt_ + std::max(0.0f, deliveryDelay);
   building_ = world_.GetService<JobPool>().Schedule(
       [result, vertices = std::move(vertices), indices = std::move(indices), settings = settings_] {
         result->ok = result->mesh.Build(vertices, indices, settings, &result->report);
       });
+}
+
+float NavigationSystem::SceneReadiness() const {
+  if (!IsBuilding()) return 1;
+  const double wait = deliverAt_ - requestedAt_;
+  if (wait <= 0) return 0;
+  const double gone = (world_.clock().unscaledTime - requestedAt_) / wait;
+  // The mesh goes in place at the start of a frame, so a build under way is never all done.
+  return static_cast<float>(std::clamp(gone, 0.0, 0.99));
 }
 
 void NavigationSystem::CollectFinishedBuild() {

@@ -71,8 +71,9 @@ class NavigationSystem : public Service {
 
   void SceneLoaded() override;
   void SceneUnloading() override;
-  // A scene is ready once its mesh, if one is building, is in place.
-  float SceneReadiness() const override { return IsBuilding() ? 0.0f : 1.0f; }
+  // A scene is ready once its mesh, if one is building, is in place; until then, how much
+  // of the wait for its delivery has gone by (short of 1).
+  float SceneReadiness() const override;
   void AfterInput() override;
 
  private:
@@ -93,7 +94,7 @@ class NavigationSystem : public Service {
   NavMesh mesh_;
   JobHandle building_;
   std::shared_ptr<BuildResult> result_;
-  double deliverAt_ = 0;  // unscaled time
+  double requestedAt_ = 0, deliverAt_ = 0;  // unscaled time
   NavMeshBuildSettings settings_;
   NavMeshBuildReport lastBuild_;
   NavGeometrySource source_;

@@ -1,7 +1,9 @@
 #include "worlds/demo/demo_map.h"
 
+#include <optional>
 #include <string>
 
+#include "core/game_manager.h"
 #include "platform/controllers/vehicle_kits.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -11,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
 #include "progression/auto_shop.h"
 #include "progression/challenge.h"
 #include "vehicles/grapple_detect.h"
@@ -31,7 +34,6 @@ constexpr int kMapIconLayer = 12;
 constexpr float kIconHeight = 60;  // icons float above everything they stand for
 // The minimap panel: 220 px square, its centre 130 px from the right edge and 150 px from
 // the top.
-constexpr float kMinimapSide = 220, kMinimapRight = 130, kMinimapTop = 150;
 
 // A shape that nothing collides with.
 Object& Look(World& world, const std::string& name, Object* parent, Vec3 size, Vec3 at,
@@ -124,11 +126,18 @@ void BuildMap(World& world) {
   map.ArrowPos = Vec3(0, kIconHeight, 0);
 
   Camera& small = MapCamera(world, "SmallMapCam", rig, 60, 400);
-  const Device& device = world.device();
-  const float w = static_cast<float>(device.screenWidth);
-  const float h = static_cast<float>(device.screenHeight);
-  small.rect = Rect{(w - kMinimapRight - kMinimapSide / 2) / w,
-                    (h - kMinimapTop - kMinimapSide / 2) / h, kMinimapSide / w, kMinimapSide / h};
+  // The minimap draws into its panel of the screen interface, so it sits with the map
+  // button at every screen size.
+  const Object* controller = world.FindWithTag("GameController");
+  const GameManager* manager = controller ? controller->GetComponent<GameManager>() : nullptr;
+  const auto panel =
+      manager && manager->SmallMapHud ? ScreenRectOf(*manager->SmallMapHud) : std::optional<Rect>();
+  if (panel) {
+    const Device& device = world.device();
+    const float w = static_cast<float>(device.screenWidth);
+    const float h = static_cast<float>(device.screenHeight);
+    small.rect = Rect{panel->x / w, panel->y / h, panel->width / w, panel->height / h};
+  }
   small.depth = 1;
   map.SmallMapCam = &small;
 

@@ -202,15 +202,22 @@ TEST_F(NavigationTest, BuiltOffTheGameThreadWhenTheSceneLoadsWhileAgentsWait) {
   auto& agent = *world.Find("Walker")->GetComponent<NavMeshAgent>();
   EXPECT_FALSE(agent.SetDestination({5, 0, 0}));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the worker is long done
+  // A loading screen sees the scene's readiness grow over the wait, short of done.
+  float readiness = navigation.SceneReadiness();
+  EXPECT_EQ(readiness, 0);
   for (int frame = 0; frame < 12; ++frame) {
     world.Frame(0.02f);
     ASSERT_TRUE(navigation.IsBuilding());
+    EXPECT_GT(navigation.SceneReadiness(), readiness);
+    EXPECT_LT(navigation.SceneReadiness(), 1);
+    readiness = navigation.SceneReadiness();
     EXPECT_FALSE(navigation.HasMesh());
     EXPECT_FALSE(agent.IsOnNavMesh());
     EXPECT_EQ(agent.transform().Position().x, -5);
   }
   world.Frame(0.02f);
   ASSERT_FALSE(navigation.IsBuilding());
+  EXPECT_EQ(navigation.SceneReadiness(), 1);
   EXPECT_EQ(collected, 1);
   EXPECT_TRUE(navigation.HasMesh());
   EXPECT_EQ(navigation.FindPath({-5, 0, 0}, {5, 0, 0}).status, NavPathStatus::Complete);

@@ -29,6 +29,7 @@ void CharacterJoint::Reflect(Reflector& reflector) {
   reflector.Field("swing2Limit", swing2Limit);
   reflector.Field("enableProjection", enableProjection);
   reflector.Field("projectionDistance", projectionDistance);
+  reflector.Field("slack", slack);
 }
 
 void CharacterJoint::OnEnable() {

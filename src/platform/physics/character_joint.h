@@ -24,6 +24,11 @@ struct JointRecord;
 // moment; to let a body go, disable or remove the joint, as a trailer does when it is
 // unhitched. The connected pair does not collide. With `enableProjection`, a body pulled
 // further apart than `projectionDistance` is put back onto the anchor after the step.
+//
+// With `slack` and a connected body the joint is a rope instead: the anchor may come
+// nearer the connected body's origin than it was when the joint took hold, but no farther;
+// taut, it pulls the two together, slack it holds nothing, and they turn freely (the limits
+// and projection do not apply).
 class CharacterJoint : public Component {
   ROAM_COMPONENT(CharacterJoint)
  public:
@@ -40,6 +45,7 @@ class CharacterJoint : public Component {
   float swing2Limit = 40;
   bool enableProjection = false;
   float projectionDistance = 0.1f;
+  bool slack = false;
 
   // True while the joint holds its body (to the connected one or to the world).
   bool IsConnected() const;

@@ -14,6 +14,67 @@
 
 namespace roam::platform::detail {
 
+namespace {
+
+// A rope from a point of body A to a point of body B: taut at its length it pulls the two
+// no farther apart, nearer it hangs slack and holds nothing. One row of the solver whose
+// impulse only pulls: while slack it lets the ends part by no more than the slack left in
+// the step, so a rope going taut stops them at its length instead of letting them overrun
+// it and springing them back.
+class RopeConstraint final : public btTypedConstraint {
+ public:
+  RopeConstraint(btRigidBody& a, btRigidBody& b, const btVector3& pivotInA,
+                 const btVector3& pivotInB, btScalar length)
+      : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b),
+        pivotInA_(pivotInA),
+        pivotInB_(pivotInB),
+        length_(length) {}
+
+  void getInfo1(btConstraintInfo1* info) override {
+    info->m_numConstraintRows = Where().distance > kShortest ? 1 : 0;
+    info->nub = 0;
+  }
+
+  void getInfo2(btConstraintInfo2* info) override {
+    const Ends ends = Where();
+    const btVector3 along = (ends.b - ends.a) / ends.distance;
+    const btVector3 turnA = (ends.a - m_rbA.getCenterOfMassPosition()).cross(along);
+    const btVector3 turnB = (ends.b - m_rbB.getCenterOfMassPosition()).cross(along);
+    for (int i = 0; i < 3; ++i) {
+      info->m_J1linearAxis[i] = along[i];
+      info->m_J1angularAxis[i] = turnA[i];
+      info->m_J2linearAxis[i] = -along[i];
+      info->m_J2angularAxis[i] = -turnB[i];
+    }
+    const btScalar stretch = ends.distance - length_;
+    info->m_constraintError[0] = info->fps * (stretch < 0 ? 1 : info->erp) * stretch;
+    info->m_lowerLimit[0] = 0;
+    info->m_upperLimit[0] = SIMD_INFINITY;
+  }
+
+  void setParam(int /*num*/, btScalar /*value*/, int /*axis*/) override {}
+  btScalar getParam(int /*num*/, int /*axis*/) const override { return 0; }
+
+ private:
+  static constexpr btScalar kShortest = 1e-4f;  // m: closer, the rope has no direction
+
+  struct Ends {
+    btVector3 a, b;
+    btScalar distance;
+  };
+  Ends Where() const {
+    const btVector3 a = m_rbA.getCenterOfMassTransform() * pivotInA_;
+    const btVector3 b = m_rbB.getCenterOfMassTransform() * pivotInB_;
+    return {a, b, (b - a).length()};
+  }
+
+  btVector3 pivotInA_;
+  btVector3 pivotInB_;
+  btScalar length_;
+};
+
+}  // namespace
+
 // --- joints -----------------------------------------------------------------------------
 
 void PhysicsScene::ReleaseJoint(JointRecord& record) {
@@ -39,9 +100,11 @@ void PhysicsScene::SyncJoints() {
     if (a == b) b = nullptr;
     const std::array<float, 4> limits{joint.lowTwistLimit, joint.highTwistLimit, joint.swing1Limit,
                                       joint.swing2Limit};
+    const bool slack = joint.slack && b;  // a rope needs something at its other end
     const bool changed = a != record.bodyA || b != record.bodyB ||
                          !(joint.anchor == record.anchor) || !(joint.axis == record.axis) ||
-                         !(joint.swingAxis == record.swingAxis) || limits != record.limits;
+                         !(joint.swingAxis == record.swingAxis) || limits != record.limits ||
+                         slack != record.slack;
     if (record.constraint && changed) ReleaseJoint(record);
     if (record.constraint || !a || !a->body || (b && !b->body)) continue;
 
@@ -49,6 +112,23 @@ void PhysicsScene::SyncJoints() {
     record.axis = joint.axis;
     record.swingAxis = joint.swingAxis;
     record.limits = limits;
+    record.slack = slack;
+    record.bodyA = a;
+    record.bodyB = b;
+    if (!a->kinematic) a->body->activate(true);
+    if (b && !b->kinematic) b->body->activate(true);
+    const Vec3 scaleA = a->rb->object().transform.LossyScale();
+    record.pivotInA = ToBt(Scale(scaleA, joint.anchor)) - ToBt(a->com);
+    if (slack) {
+      // From the anchor to the connected body's origin, as long as it is now.
+      record.pivotInB = -ToBt(b->com);
+      const btVector3 from = a->body->getWorldTransform() * record.pivotInA;
+      const btVector3 to = b->body->getWorldTransform() * record.pivotInB;
+      record.constraint = std::make_unique<RopeConstraint>(*a->body, *b->body, record.pivotInA,
+                                                           record.pivotInB, (to - from).length());
+      dynamics_->addConstraint(record.constraint.get(), true);
+      continue;
+    }
     btVector3 x = ToBt(joint.axis);
     if (x.length2() < 1e-8f) x = btVector3(1, 0, 0);
     x.normalize();
@@ -61,8 +141,7 @@ void PhysicsScene::SyncJoints() {
     y.normalize();
     const btVector3 z = x.cross(y);
     btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
-    const Vec3 scaleA = a->rb->object().transform.LossyScale();
-    const btTransform frameA(basis, ToBt(Scale(scaleA, joint.anchor)) - ToBt(a->com));
+    const btTransform frameA(basis, record.pivotInA);
     const btTransform world = a->body->getWorldTransform() * frameA;
     // Without a connected body the other side is the world, at the anchor's place now.
     const btTransform frameB = b ? b->body->getWorldTransform().inverse() * world : world;
@@ -81,10 +160,6 @@ void PhysicsScene::SyncJoints() {
     constraint->setAngularUpperLimit(btVector3(std::min(high, kPi), swing1, swing2));
     dynamics_->addConstraint(constraint.get(), true);
     record.constraint = std::move(constraint);
-    record.bodyA = a;
-    record.bodyB = b;
-    if (!a->kinematic) a->body->activate(true);
-    if (b && !b->kinematic) b->body->activate(true);
   }
 }
 
@@ -93,10 +168,10 @@ void PhysicsScene::ProjectJoints() {
     if (!slot || !slot->constraint) continue;
     JointRecord& record = *slot;
     const CharacterJoint& joint = *record.joint;
-    if (!joint.enableProjection || record.bodyA->kinematic) continue;
+    if (!joint.enableProjection || record.slack || record.bodyA->kinematic) continue;
     btRigidBody& a = *record.bodyA->body;
     btRigidBody* b = record.bodyB ? record.bodyB->body.get() : nullptr;
-    const btVector3 pa = a.getWorldTransform() * record.constraint->getFrameOffsetA().getOrigin();
+    const btVector3 pa = a.getWorldTransform() * record.pivotInA;
     const btVector3 pb = b ? b->getWorldTransform() * record.pivotInB : record.pivotInB;
     const btVector3 gap = pb - pa;
     const float distance = static_cast<float>(gap.length());

@@ -62,8 +62,9 @@ void BuildHook(World& world) {
   hook.ChainPull->SetActive(false);
 
   // The rope: two links, the first held to the world where the anchor is (the rope's fixed
-  // end), the second at the vehicle, joined by a joint that keeps them the rope's length
-  // apart, and the end joint that ties the second to the vehicle. Neither has a collider, so
+  // end), the second at the vehicle, joined by a slack joint that lets them come nearer but
+  // no farther apart than the rope's length, and the end joint that ties the second to the
+  // vehicle. Neither has a collider, so
   // the rope never catches on anything; it is drawn straight from the anchor end to the
   // point on the vehicle it is tied to.
   Object& chain = world.CreateObject("GrappleChain", &holder);
@@ -73,7 +74,9 @@ void BuildHook(World& world) {
   FreeJoint(start.AddComponent<CharacterJoint>());
   Object& end = RopeLink(world, chain, "GrappleRopeEnd", kVehicleLinkMass);
   hook.RopeEnd = &end;
-  FreeJoint(end.AddComponent<CharacterJoint>()).connectedBody = start.GetComponent<RigidBody>();
+  CharacterJoint& length = FreeJoint(end.AddComponent<CharacterJoint>());
+  length.connectedBody = start.GetComponent<RigidBody>();
+  length.slack = true;
   hook.EndPoint = &FreeJoint(end.AddComponent<CharacterJoint>());
 
   LineRenderer& line = start.AddComponent<LineRenderer>();

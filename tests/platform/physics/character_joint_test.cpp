@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "physics_fixture.h"
 
 namespace roam::platform {
@@ -117,6 +120,57 @@ TEST(PhysicsJointTest, AJointWithoutAConnectedBodyHoldsItsBodyToTheWorld) {
   EXPECT_TRUE(hitch.IsConnected());
   EXPECT_LT(Distance(cart.transform().TransformPoint(hitch.anchor), heldAt), 0.03f);
   EXPECT_LT(Distance(heldAt, Vec3(10, 5, 1)), 0.1f);
+}
+
+// A slack joint is a rope from its anchor to the connected body's origin, as long as it
+// was when it took hold: nearer, the body moves freely; at the length the rope holds it,
+// and a body moving across the rope swings round on it.
+TEST(PhysicsJointTest, ASlackJointIsARopeThatHoldsOnlyAtItsLength) {
+  PhysicsFixture f;
+  RigidBody& post = f.DynamicBox("Post", Vec3(0, 0, 0));
+  post.isKinematic = true;
+  RigidBody& car = f.DynamicBox("Car", Vec3(10, 0, 0), Vec3(2, 1, 4), 1500);
+  car.useGravity = false;
+  car.transform().SetRotation(Quat::Euler(0, -90, 0));  // facing the post
+  auto& rope = car.object().AddComponent<CharacterJoint>();
+  rope.anchor = Vec3(0, 0, 2);  // the car's nose, 8 m from the post
+  rope.slack = true;
+  rope.connectedBody = &post;
+  f.world.Frame(0.02f);
+  ASSERT_TRUE(rope.IsConnected());
+  const float length = Distance(car.transform().TransformPoint(rope.anchor), Vec3());
+  const auto out = [&] { return Distance(car.transform().TransformPoint(rope.anchor), Vec3()); };
+
+  // Toward the post: the rope hangs slack and nothing slows the car.
+  car.SetVelocity(Vec3(-4, 0, 0));
+  f.Run(1);
+  EXPECT_NEAR(car.Velocity().x, -4, 0.01f);
+  EXPECT_LT(out(), length - 3.5f);
+
+  // Away again: it is held at the rope's length.
+  car.SetVelocity(Vec3(6, 0, 0));
+  float farthest = 0;
+  for (int i = 0; i < 100; ++i) {
+    f.world.Frame(0.02f);
+    farthest = std::max(farthest, out());
+  }
+  EXPECT_LT(farthest, length + 0.05f);
+  EXPECT_GT(out(), length - 0.1f);
+  EXPECT_LT(std::fabs(car.Velocity().x), 0.3f) << "the rope took its way out";
+
+  // Across the rope it swings round the post at the rope's length.
+  car.SetVelocity(Vec3(0, 0, 5));
+  float nearest = length;
+  farthest = 0;
+  for (int i = 0; i < 100; ++i) {
+    f.world.Frame(0.02f);
+    nearest = std::min(nearest, out());
+    farthest = std::max(farthest, out());
+  }
+  EXPECT_LT(farthest, length + 0.1f);
+  EXPECT_GT(nearest, length - 0.5f);
+  EXPECT_GT(car.transform().Position().z, 4) << "it went round, not off";
+  EXPECT_TRUE(rope.IsConnected());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "characters/player.h"
@@ -47,6 +48,17 @@ class DemoRope : public DemoWorld {
     car.GetComponent<VehicleManagerOld>()->TheP = player;
     manager->IsGrapple = true;
   }
+  // `car` 15 m west of the post, heading north (across the rope), driven and tied to it.
+  void HookToThePost(Object& car) {
+    Object& post = Landmark("GrapplePost");
+    car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
+    Run(0.5f);
+    Tap(post, {0, 0.5f, 0});
+    ASSERT_TRUE(hook->Anchored());
+    Drive(car);
+    Run(0.1f);
+    ASSERT_TRUE(hook->EndPoint->IsConnected());
+  }
   float Flat(Vec3 v) const { return std::hypot(v.x, v.z); }
 
   GrapplingHook* hook = nullptr;
@@ -65,15 +77,7 @@ TEST_F(DemoRope, ATapOnThePostThroughTheMainCameraAimsTheHookAtIt) {
 
 TEST_F(DemoRope, ACarOnThePostsRopeSwingsRoundItAtTheRopesLengthUntilTheToggleGoesOff) {
   Object& car = Landmark("DemoCar");
-  Object& post = Landmark("GrapplePost");
-  // 15 m west of the post, heading north: across the rope.
-  car.transform.SetPosition(post.transform.Position() + Vec3(-15, 0.52f, 0));
-  Run(0.5f);
-  Tap(post, {0, 0.5f, 0});
-  ASSERT_TRUE(hook->Anchored());
-  Drive(car);
-  Run(0.1f);
-  ASSERT_TRUE(hook->EndPoint->IsConnected());
+  ASSERT_NO_FATAL_FAILURE(HookToThePost(car));
   EXPECT_TRUE(hook->TheChain->ActiveSelf());
 
   const Vec3 anchor = hook->TargetPos->transform.Position();
@@ -100,6 +104,34 @@ TEST_F(DemoRope, ACarOnThePostsRopeSwingsRoundItAtTheRopesLengthUntilTheToggleGo
   body.SetVelocity(Vec3(-12, 0, 0));  // straight away from the post
   Run(1);
   EXPECT_GT(Flat(car.transform.Position() - anchor), length + 2) << "free to leave";
+}
+
+// A rope, not a rod: driven at the post, the car comes nearer on a slack rope; driven away,
+// the rope holds it at its length.
+TEST_F(DemoRope, TheRopeGoesSlackAsTheCarComesTowardThePostAndHoldsItAtItsLength) {
+  Object& car = Landmark("DemoCar");
+  ASSERT_NO_FATAL_FAILURE(HookToThePost(car));
+  const Vec3 anchor = hook->TargetPos->transform.Position();
+  const float length = Flat(car.transform.Position() - anchor);
+  RigidBody& body = *car.GetComponent<RigidBody>();
+
+  // Driven at 6 m/s, each frame, straight at the post for a second, and then away.
+  const auto drive = [&](Vec3 velocity) {
+    float farthest = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+      body.SetVelocity(velocity);
+      Run(0.02f);
+      farthest = std::max(farthest, Flat(car.transform.Position() - anchor));
+    }
+    return farthest;
+  };
+  drive(Vec3(6, 0, 0));
+  EXPECT_LT(Flat(car.transform.Position() - anchor), length - 4);
+  EXPECT_TRUE(hook->EndPoint->IsConnected()) << "still on the rope";
+
+  const float farthest = drive(Vec3(-6, 0, 0));
+  EXPECT_LT(farthest, length + 1) << "held at the rope's length";
+  EXPECT_GT(farthest, length - 1);
 }
 
 TEST_F(DemoRope, ATappedParkedCarIsPulledInAndTheRopeDoesNotTieTheDrivenOne) {

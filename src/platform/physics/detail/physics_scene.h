@@ -193,7 +193,7 @@ struct JointRecord {
   CharacterJoint* joint = nullptr;
   std::uint64_t id = 0;
   std::size_t slot = 0;
-  std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+  std::unique_ptr<btTypedConstraint> constraint;
   BodyRecord* bodyA = nullptr;
   BodyRecord* bodyB = nullptr;
   // Settings the constraint was built with.
@@ -201,6 +201,8 @@ struct JointRecord {
   Vec3 axis;
   Vec3 swingAxis;
   std::array<float, 4> limits{};
+  bool slack = false;
+  btVector3 pivotInA{0, 0, 0};  // the anchor in A's frame
   btVector3 pivotInB{0, 0, 0};  // the anchor in B's frame, or in the world without B
 };
 

@@ -238,10 +238,19 @@ TEST_F(AtSea, ASeaplaneIsMovedByItsFloatOnTheWaterAndByItsFlightControlInTheAir)
   EXPECT_EQ(plane.PitchInput, 0);
   EXPECT_NEAR(plane.Throttle - before, 10 * plane.throttleChangeSpeed * kDt, 1e-4f);
 
-  // Held high above the water: the flight control's move only.
+  // Lifted off with the throttle still held: it still means throttle, from the float.
   plane.Throttle = 0;
   Find("Seaplane").GetComponent<RigidBody>()->isKinematic = true;
   Find("Seaplane").transform.SetPosition({40, 30, 100});
+  Frames(2);
+  EXPECT_FALSE(control.IsLive());
+  EXPECT_EQ(plane.PitchInput, 0) << "no dive back into the sea";
+
+  // Let go and held again high above the water: the flight control's move only.
+  world().input().SetAxisOverride("Vertical", 0);
+  Frames(2);
+  world().input().SetAxisOverride("Vertical", 1);
+  plane.Throttle = 0;
   Frames(2);
   before = plane.Throttle;
   Frames(10);

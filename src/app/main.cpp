@@ -49,6 +49,23 @@ int RunScenarioCommand(const std::string& file, const std::string& tracePath,
   return result.code;
 }
 
+// `roam play` (and bare `roam`): in the window where someone can watch it, else headless.
+int PlayCommand(roam::PlayOptions& options, const Settings& settings, Log& log) {
+#ifdef ROAM_HAS_WINDOW
+  // A session that ends by itself needs no one watching: SDL draws it offscreen.
+  if (!options.headless && roam::PlaysByHand(options) && !roam::HasDisplay()) {
+    std::cout << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing headless\n";
+    if (!options.record.empty())
+      std::cout << "(nothing recorded: give --seconds to record offscreen)\n";
+    options.headless = true;
+  }
+  if (!options.headless) return roam::PlayInWindow(options, settings, log);
+#else
+  options.headless = true;
+#endif
+  return roam::PlayHeadless(options, settings, log);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,17 +149,5 @@ int main(int argc, char** argv) {
   playOptions.device = *device;
   if (playOptions.touch) playOptions.device.type = DeviceType::Handheld;
   if (!*play) playOptions.headless = false;
-#ifdef ROAM_HAS_WINDOW
-  // A session that ends by itself needs no one watching: SDL draws it offscreen.
-  if (!playOptions.headless && roam::PlaysByHand(playOptions) && !roam::HasDisplay()) {
-    std::cout << "no display found (DISPLAY and WAYLAND_DISPLAY are unset): playing headless\n";
-    if (!playOptions.record.empty())
-      std::cout << "(nothing recorded: give --seconds to record offscreen)\n";
-    playOptions.headless = true;
-  }
-  if (!playOptions.headless) return roam::PlayInWindow(playOptions, *settings, log);
-#else
-  playOptions.headless = true;
-#endif
-  return roam::PlayHeadless(playOptions, *settings, log);
+  return PlayCommand(playOptions, *settings, log);
 }

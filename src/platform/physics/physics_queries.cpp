@@ -284,6 +284,16 @@ RaycastHit MakeHit(ColliderRecord& record, const btVector3& from, const btVector
   return hit;
 }
 
+// The segment a ray query casts along, at most kLongestRay long; false for a ray with no
+// direction or no length.
+bool RaySegment(Vec3 origin, Vec3 direction, float maxDistance, btVector3& from, btVector3& to) {
+  const Vec3 d = direction.Normalized();
+  if (d == Vec3() || !(maxDistance > 0)) return false;
+  from = ToBt(origin);
+  to = ToBt(origin + d * std::min(maxDistance, kLongestRay));
+  return true;
+}
+
 bool TriggersWanted(QueryTriggers triggers, bool global) {
   return triggers == QueryTriggers::Collide || (triggers == QueryTriggers::UseGlobal && global);
 }
@@ -398,12 +408,9 @@ void PhysicsScene::ClampFastMotion(BodyRecord& record) {
 
 bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t mask,
                            QueryTriggers triggers, RaycastHit* hit) {
-  const Vec3 d = direction.Normalized();
-  if (d == Vec3() || !(maxDistance > 0)) return false;
+  btVector3 from, to;
+  if (!RaySegment(origin, direction, maxDistance, from, to)) return false;
   PrepareQuery();
-  const float length = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + d * length);
   RayFilter filter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
   ClosestRay callback(filter, from, to);
   dynamics_->rayTest(from, to, callback);
@@ -416,12 +423,9 @@ bool PhysicsScene::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
 std::vector<RaycastHit> PhysicsScene::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t mask, QueryTriggers triggers) {
   std::vector<RaycastHit> result;
-  const Vec3 d = direction.Normalized();
-  if (d == Vec3() || !(maxDistance > 0)) return result;
+  btVector3 from, to;
+  if (!RaySegment(origin, direction, maxDistance, from, to)) return result;
   PrepareQuery();
-  const float length = std::min(maxDistance, kLongestRay);
-  const btVector3 from = ToBt(origin);
-  const btVector3 to = ToBt(origin + d * length);
   RayFilter filter{mask, TriggersWanted(triggers, queriesHitTriggers), nullptr};
   AllRay callback(filter, from, to);
   dynamics_->rayTest(from, to, callback);
@@ -528,6 +532,61 @@ void AddBox(const Transform& t, Vec3 center, Vec3 half, std::vector<Vec3>& verti
   }
 }
 
+// A mesh's triangles whose corners are all valid vertices.
+void AddMesh(const Transform& t, const ShapeDesc& desc, std::vector<Vec3>& vertices,
+             std::vector<int>& indices) {
+  const int base = static_cast<int>(vertices.size());
+  const int count = static_cast<int>(desc.vertices->size());
+  for (const Vec3& v : *desc.vertices) vertices.push_back(t.TransformPoint(v));
+  const auto& ix = *desc.indices;
+  for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
+    if (ix[i] < 0 || ix[i + 1] < 0 || ix[i + 2] < 0 || ix[i] >= count || ix[i + 1] >= count ||
+        ix[i + 2] >= count) {
+      continue;
+    }
+    indices.insert(indices.end(), {base + ix[i], base + ix[i + 1], base + ix[i + 2]});
+  }
+}
+
+// Every cell of a height field as two triangles.
+void AddHeightField(const Transform& t, Vec3 center, const ShapeDesc& desc,
+                    std::vector<Vec3>& vertices, std::vector<int>& indices) {
+  if (desc.countX < 2 || desc.countZ < 2) return;
+  const int base = static_cast<int>(vertices.size());
+  for (int j = 0; j < desc.countZ; ++j) {
+    for (int i = 0; i < desc.countX; ++i) {
+      const float h = (*desc.heights)[static_cast<std::size_t>(j * desc.countX + i)];
+      vertices.push_back(t.TransformPoint(center + Vec3(static_cast<float>(i) * desc.cellSize, h,
+                                                        static_cast<float>(j) * desc.cellSize)));
+    }
+  }
+  // The same split as the simulation's: the diagonal from (i + 1, j) to (i, j + 1).
+  for (int j = 0; j + 1 < desc.countZ; ++j) {
+    for (int i = 0; i + 1 < desc.countX; ++i) {
+      const int v00 = base + j * desc.countX + i;
+      const int v10 = v00 + 1;
+      const int v01 = v00 + desc.countX;
+      const int v11 = v01 + 1;
+      indices.insert(indices.end(), {v00, v01, v10, v10, v01, v11});
+    }
+  }
+}
+
+// A plane as a square two kilometres across, round the collider's centre.
+void AddPlane(const Transform& t, Vec3 center, std::vector<Vec3>& vertices,
+              std::vector<int>& indices) {
+  const Vec3 origin = t.TransformPoint(center);
+  const Quat r = t.Rotation();
+  const Vec3 u = r * Vec3::Right() * 1000.0f;
+  const Vec3 v = r * Vec3::Forward() * 1000.0f;
+  const int base = static_cast<int>(vertices.size());
+  vertices.push_back(origin - u - v);
+  vertices.push_back(origin - u + v);
+  vertices.push_back(origin + u - v);
+  vertices.push_back(origin + u + v);
+  indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+}
+
 }  // namespace
 
 void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices,
@@ -561,55 +620,15 @@ void PhysicsScene::CollectStaticTriangles(std::vector<Vec3>& vertices, std::vect
         break;
       }
       case ShapeDesc::Kind::ConvexMesh:
-      case ShapeDesc::Kind::TriangleMesh: {
-        const int base = static_cast<int>(vertices.size());
-        const int count = static_cast<int>(desc.vertices->size());
-        for (const Vec3& v : *desc.vertices) vertices.push_back(t.TransformPoint(v));
-        const auto& ix = *desc.indices;
-        for (std::size_t i = 0; i + 2 < ix.size(); i += 3) {
-          if (ix[i] < 0 || ix[i + 1] < 0 || ix[i + 2] < 0 || ix[i] >= count || ix[i + 1] >= count ||
-              ix[i + 2] >= count) {
-            continue;
-          }
-          indices.insert(indices.end(), {base + ix[i], base + ix[i + 1], base + ix[i + 2]});
-        }
+      case ShapeDesc::Kind::TriangleMesh:
+        AddMesh(t, desc, vertices, indices);
         break;
-      }
-      case ShapeDesc::Kind::HeightField: {
-        if (desc.countX < 2 || desc.countZ < 2) break;
-        const int base = static_cast<int>(vertices.size());
-        for (int j = 0; j < desc.countZ; ++j) {
-          for (int i = 0; i < desc.countX; ++i) {
-            const float h = (*desc.heights)[static_cast<std::size_t>(j * desc.countX + i)];
-            vertices.push_back(t.TransformPoint(c + Vec3(static_cast<float>(i) * desc.cellSize, h,
-                                                         static_cast<float>(j) * desc.cellSize)));
-          }
-        }
-        // The same split as the simulation's: the diagonal from (i + 1, j) to (i, j + 1).
-        for (int j = 0; j + 1 < desc.countZ; ++j) {
-          for (int i = 0; i + 1 < desc.countX; ++i) {
-            const int v00 = base + j * desc.countX + i;
-            const int v10 = v00 + 1;
-            const int v01 = v00 + desc.countX;
-            const int v11 = v01 + 1;
-            indices.insert(indices.end(), {v00, v01, v10, v10, v01, v11});
-          }
-        }
+      case ShapeDesc::Kind::HeightField:
+        AddHeightField(t, c, desc, vertices, indices);
         break;
-      }
-      case ShapeDesc::Kind::Plane: {
-        const Vec3 origin = t.TransformPoint(c);
-        const Quat r = t.Rotation();
-        const Vec3 u = r * Vec3::Right() * 1000.0f;
-        const Vec3 v = r * Vec3::Forward() * 1000.0f;
-        const int base = static_cast<int>(vertices.size());
-        vertices.push_back(origin - u - v);
-        vertices.push_back(origin - u + v);
-        vertices.push_back(origin + u - v);
-        vertices.push_back(origin + u + v);
-        indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
+      case ShapeDesc::Kind::Plane:
+        AddPlane(t, c, vertices, indices);
         break;
-      }
       case ShapeDesc::Kind::None:
         break;
     }

@@ -1,7 +1,6 @@
 #include "platform/scenario/state_checksum.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 #include "platform/physics/rigid_body.h"

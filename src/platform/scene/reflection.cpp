@@ -20,24 +20,6 @@ bool Expect(const Value& value, T& out, std::string& error, std::string_view kin
 
 }  // namespace
 
-std::string_view ValueKindName(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::Bool:
-      return "bool";
-    case ValueKind::Int:
-      return "integer";
-    case ValueKind::Float:
-      return "number";
-    case ValueKind::Vec3:
-      return "vector";
-    case ValueKind::Text:
-      return "text";
-    case ValueKind::Reference:
-      return "object name";
-  }
-  return "value";
-}
-
 std::string ValueToText(const Value& value) {
   struct Visitor {
     std::string operator()(bool v) const { return v ? "true" : "false"; }

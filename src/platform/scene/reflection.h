@@ -21,7 +21,6 @@ class World;
 using Value = std::variant<bool, int, float, Vec3, std::string>;
 enum class ValueKind { Bool, Int, Float, Vec3, Text, Reference };
 
-std::string_view ValueKindName(ValueKind kind);
 std::string ValueToText(const Value& value);
 
 struct Property {

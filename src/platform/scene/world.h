@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/device.h"
@@ -211,7 +210,6 @@ class World {
   // through these, never through components that would do nothing.
   std::array<std::vector<Component*>, 4> hooked_;
   std::vector<Component*> unstarted_;
-  bool componentsRemoved_ = false;
   std::vector<PendingRemoval> removals_;
   std::vector<Component*> componentRemovals_;
   std::vector<RunningSequence> sequences_;

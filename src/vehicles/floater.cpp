@@ -42,9 +42,21 @@ void Floater::OnPhysicsStep() {
   // flight control takes its step before this one (it comes first on the seaplane), so
   // the hand-over made here holds from the next step on.
   const bool controlMoved = flightControl_ && flightControl_->IsLive();
-  if (IsPlane && flightControl_) flightControl_->SetEnabled(!onWater);
+  if (IsPlane && flightControl_) {
+    // The throttle held to speed over the water still means throttle once the seaplane
+    // lifts off: the flight control, on which it would pitch the nose down into the sea,
+    // takes over once it is let go.
+    const bool pushing = manager_ && manager_->TheP && Inputs().throttle > 0;
+    climbingOnThrottle_ = pushing && (onWater || climbingOnThrottle_);
+    flightControl_->SetEnabled(!onWater && !climbingOnThrottle_);
+  }
   const bool driving = manager_ && manager_->TheP && !(IsPlane && controlMoved);
   if (driving && hull_) Drive(*hull_, manager_->Health);
+}
+
+Floater::HullInputs Floater::Inputs() const {
+  if (TheMan && TheMan->IsAndroid) return {TheMan->TouchX, TheMan->TouchY};
+  return {world().input().GetAxis("Horizontal"), world().input().GetAxis("Vertical")};
 }
 
 void Floater::SwapColliders(bool onWater) {
@@ -64,15 +76,9 @@ void Floater::Buoyancy(RigidBody& body) {
 
 void Floater::Drive(AeroplaneController& hull, float health) {
   const bool handbrake = TheMan && TheMan->HandBrake;
-  float steer = 0;
-  float throttle = 0;
-  if (TheMan && TheMan->IsAndroid) {
-    steer = TheMan->TouchX;
-    throttle = TheMan->TouchY;
-  } else {
-    steer = world().input().GetAxis("Horizontal");
-    throttle = world().input().GetAxis("Vertical");
-  }
+  const HullInputs inputs = Inputs();
+  const float steer = inputs.steer;
+  float throttle = inputs.throttle;
   // With no input the hull still gets its move, engine shut at zero health.
   if (health <= 0) throttle = -1;
   hull.Move(steer, 0, steer, throttle, handbrake);

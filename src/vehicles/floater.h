@@ -19,7 +19,8 @@ class VehicleManagerOld;
 // boat's or seaplane's hull through the aeroplane controller while the player is aboard.
 // Characters carry one to swim (IsCharacter): there it only floats. A seaplane swaps
 // between its air and water colliders by height, and on the water its hull is driven from
-// here instead of by its flight control.
+// here instead of by its flight control (and after lift-off too, until the throttle held
+// on the water is let go).
 class Floater : public platform::Component {
   ROAM_COMPONENT(Floater)
  public:
@@ -41,12 +42,19 @@ class Floater : public platform::Component {
   void SwapColliders(bool onWater);
   void Buoyancy(platform::RigidBody& body);
   void Drive(platform::AeroplaneController& hull, float health);
+  struct HullInputs {
+    float steer = 0;
+    float throttle = 0;
+  };
+  // The player's steer and throttle: the on-screen buttons on touch, else the axes.
+  HullInputs Inputs() const;
 
   platform::Ref<platform::RigidBody> Rbdy;
   platform::Ref<GameManager> TheMan;
   platform::Ref<VehicleManagerOld> manager_;
   platform::Ref<platform::AeroplaneController> hull_;
   platform::Ref<platform::AeroplaneUserControl4Axis> flightControl_;
+  bool climbingOnThrottle_ = false;  // a seaplane off the water, the throttle still held
 };
 
 }  // namespace roam

@@ -467,6 +467,17 @@ Object& BuildMotorbike(World& world, const std::string& name, Vec3 position, Qua
   bike.MinEngineRPM = 3000;
   bike.EngineRedline = 9000;
   bike.GearRatio = {40, 26, 19, 14, 11, 9};
+  // The handlebar turns no further than a turn of about 0.6 g needs (tan angle = wheelbase ×
+  // 6 m/s² / speed²): a rider holding A or D at speed leans well into the turn, where a
+  // wider bar asked more than the tyres hold and the bike went down in every bend.
+  bike.wheelbarRestrictCurve = Curve({{0, 20, 0, 0},
+                                      {12, 20, 0, 0},
+                                      {20, 15.2f, -0.73f, -0.73f},
+                                      {30, 6.9f, -0.57f, -0.57f},
+                                      {40, 3.9f, -0.19f, -0.19f},
+                                      {55, 2.1f, -0.08f, -0.08f},
+                                      {75, 1.1f, -0.03f, -0.03f},
+                                      {100, 0.6f, 0, 0}});
   // A full restart brings the bike back where it was built.
   bike.fullRestartPosition = position;
 

@@ -35,6 +35,16 @@ class FlyingBikeTest : public testing::BikeWorld {
 
 TEST_F(FlyingBikeTest, TheSteerLimitShrinksWithSpeed) {
   world().input().SetAxisOverride("Horizontal", 1);
+  // The demo bike's own limit: about what a 0.6 g turn needs.
+  const struct { float kmh, degrees; } demo[] = {{0, 20}, {30, 6.9f}, {55, 2.1f}, {130, 0.6f}};
+  for (const auto& c : demo) {
+    RideAt(c.kmh);
+    EXPECT_NEAR(Front().steerAngle, c.degrees, 0.05f) << c.kmh << " km/h";
+  }
+  // The controller's own default (read off one that never runs).
+  Object& spare = world().CreateObject("SpareBike");
+  spare.SetActive(false);
+  bike->wheelbarRestrictCurve = spare.AddComponent<BikeController>().wheelbarRestrictCurve;
   const struct { float kmh, degrees; } cases[] = {{0, 20}, {50, 10.5f}, {100, 1}, {130, 1}};
   for (const auto& c : cases) {
     RideAt(c.kmh);

@@ -6,6 +6,7 @@
 
 #include "platform/controllers/aeroplane_controller.h"
 #include "platform/controllers/aeroplane_user_control_4axis.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/scene/world.h"
 #include "vehicle_fixture.h"
@@ -167,6 +168,41 @@ TEST_F(AtSea, TheBoatIsDrivenEveryStepWhileThePlayerIsAboardEvenWithoutInput) {
   EXPECT_NEAR(Find("Boat").transform.Position().y, 0, 0.3f) << "and still floats";
 }
 
+// Full rudder at speed turns the boat the way it is steered, and its course follows its bow
+// instead of skidding on the way it went.
+TEST_F(AtSea, TheBoatTurnsAtSpeedAndItsCourseFollowsItsBow) {
+  for (const float rudder : {1.0f, -1.0f}) {
+    SCOPED_TRACE(rudder);
+    Object& boat = Find("Boat");
+    RigidBody& body = *boat.GetComponent<RigidBody>();
+    boat.transform.SetPositionAndRotation({0, 0, 100}, Quat::Identity());
+    body.SetVelocity({});
+    body.SetAngularVelocity({});
+    Hull("Boat").Throttle = 0;
+    ManagerOf("Boat").TheP = player;
+    world().input().SetAxisOverride("Horizontal", 0);
+    world().input().SetAxisOverride("Vertical", 1);
+    Run(6);
+    ASSERT_GT(body.Velocity().Magnitude(), 15);
+    world().input().SetAxisOverride("Horizontal", rudder);
+    float turned = 0;
+    float heading = boat.transform.EulerAngles().y;
+    for (int i = 0; i < 150; ++i) {
+      Frames(1);
+      turned += DeltaAngle(heading, boat.transform.EulerAngles().y);
+      heading = boat.transform.EulerAngles().y;
+    }
+    EXPECT_GT(turned * rudder, 70.0f) << "turned in 3 s";
+    auto course = [&] { return std::atan2(body.Velocity().x, body.Velocity().z) * kRad2Deg; };
+    EXPECT_LT(std::abs(DeltaAngle(course(), heading)), 35.0f) << "skidded";
+    EXPECT_GT(body.Velocity().Magnitude(), 10);
+    world().input().SetAxisOverride("Horizontal", 0);
+    Run(2);
+    EXPECT_LT(std::abs(DeltaAngle(course(), boat.transform.EulerAngles().y)), 10.0f);
+    ManagerOf("Boat").TheP.Reset();
+  }
+}
+
 TEST_F(AtSea, ThePlayerSwimsAtTheSurface) {
   player->transform().SetPosition({-20, 0, 120});
   player->object().GetComponent<RigidBody>()->SetVelocity({});
@@ -202,10 +238,19 @@ TEST_F(AtSea, ASeaplaneIsMovedByItsFloatOnTheWaterAndByItsFlightControlInTheAir)
   EXPECT_EQ(plane.PitchInput, 0);
   EXPECT_NEAR(plane.Throttle - before, 10 * plane.throttleChangeSpeed * kDt, 1e-4f);
 
-  // Held high above the water: the flight control's move only.
+  // Lifted off with the throttle still held: it still means throttle, from the float.
   plane.Throttle = 0;
   Find("Seaplane").GetComponent<RigidBody>()->isKinematic = true;
   Find("Seaplane").transform.SetPosition({40, 30, 100});
+  Frames(2);
+  EXPECT_FALSE(control.IsLive());
+  EXPECT_EQ(plane.PitchInput, 0) << "no dive back into the sea";
+
+  // Let go and held again high above the water: the flight control's move only.
+  world().input().SetAxisOverride("Vertical", 0);
+  Frames(2);
+  world().input().SetAxisOverride("Vertical", 1);
+  plane.Throttle = 0;
   Frames(2);
   before = plane.Throttle;
   Frames(10);

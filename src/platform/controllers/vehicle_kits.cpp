@@ -365,7 +365,14 @@ Object& BuildTestBoatHull(World& world, Vec3 position, Quat rotation,
   AeroplaneController& hull = root.AddComponent<AeroplaneController>();
   hull.maxEnginePower = 9000;
   hull.throttleChangeSpeed = 1.5f;
-  hull.liftCoefficient = 0;
+  // The water holds the hull sideways like a keel (a side force by slip, never any lift),
+  // so its course follows its bow through a turn instead of skidding on, and the bow is
+  // turned back toward the course only gently.
+  hull.liftCoefficient = 20;
+  hull.zeroAngleLift = 0;
+  hull.liftSlope = 0;
+  hull.sideForceSlope = 2;
+  hull.weathervaneEffect = 1;
   hull.dragCoefficient = 20;
   hull.controlSpeed = 8;
   hull.lowSpeedYawFactor = 0.6f;

@@ -84,11 +84,12 @@ inline constexpr Vec3 kDemoShopCar{-75, kGroundHeight + 0.47f, -205};
 inline constexpr Vec3 kDemoRateCar{-85, kGroundHeight + 0.47f, -205};
 inline constexpr Vec3 kDemoCardCar{-95, kGroundHeight + 0.47f, -205};
 // DemoCardCar's cards, 1 m over the ground: on the grass north of the car park, on the
-// south road and on the town street, where a walker and a car reach them. The road cards
-// keep off the challenge courses: a run that took a card would stop for its panel.
+// grass south of the south road and on the town street, where a walker and a car reach
+// them. They keep off the challenge courses (a run that took a card would stop for its
+// panel) and out of the ring road's traffic, which would take them from the player.
 inline constexpr Vec3 kDemoCard0{-60, kGroundHeight + 1, -130};
-inline constexpr Vec3 kDemoCard1{30, kRoadHeight + 1, kRingSouth};
-inline constexpr Vec3 kDemoCard2{50, kRoadHeight + 1, kTownStreet};
+inline constexpr Vec3 kDemoCard1{30, kGroundHeight + 1, kRingSouth - 16};
+inline constexpr Vec3 kDemoCard2{kRingEast - 15, kRoadHeight + 1, kTownStreet};
 // Grapple targets on the grass east of the main road, beside the player's car: a post
 // and two loose crates, each resting on the ground.
 inline constexpr Vec3 kGrapplePost{14, kGroundHeight, -175};

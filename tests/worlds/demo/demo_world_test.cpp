@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "characters/character.h"
 #include "characters/npc.h"
@@ -309,6 +311,22 @@ TEST_F(DemoWorld, EachVehicleIsOfItsKindParkedOnItsGroundWithItsEntryVolumeReach
   }
 }
 
+Vec3 Flat(Vec3 v) {
+  return Vec3(v.x, 0, v.z);
+}
+
+// How far a point is from a path of legs between points, across the ground.
+float DistanceFromPath(Vec3 point, const std::vector<Vec3>& path) {
+  const Vec3 at = Flat(point);
+  float nearest = std::numeric_limits<float>::infinity();
+  for (std::size_t k = 1; k < path.size(); ++k) {
+    const Vec3 from = Flat(path[k - 1]), leg = Flat(path[k]) - from;
+    const float along = std::clamp(Dot(at - from, leg) / Dot(leg, leg), 0.0f, 1.0f);
+    nearest = std::min(nearest, (from + leg * along - at).Magnitude());
+  }
+  return nearest;
+}
+
 // A card on a challenge's course would be taken mid-run, and its panel and advert would stop
 // the run: every card keeps 10 m from each leg, start grid to last gate.
 TEST_F(DemoWorld, CardsKeepOffTheChallengeCourses) {
@@ -316,20 +334,31 @@ TEST_F(DemoWorld, CardsKeepOffTheChallengeCourses) {
   const auto challenges = world->FindComponents<Challenge>();
   ASSERT_GE(cards.size(), 3u);
   ASSERT_EQ(challenges.size(), 2u);
-  const auto flat = [](Vec3 v) { return Vec3(v.x, 0, v.z); };
   for (const Challenge* challenge : challenges) {
-    std::vector<Vec3> course{flat(challenge->StartPos->transform.Position())};
-    for (const auto& gate : challenge->CheckPoints)
-      course.push_back(flat(gate->transform.Position()));
+    std::vector<Vec3> course{challenge->StartPos->transform.Position()};
+    for (const auto& gate : challenge->CheckPoints) course.push_back(gate->transform.Position());
     for (const Card* card : cards) {
-      const Vec3 at = flat(card->transform().Position());
-      for (std::size_t k = 1; k < course.size(); ++k) {
-        const Vec3 leg = course[k] - course[k - 1];
-        const float along = std::clamp(Dot(at - course[k - 1], leg) / Dot(leg, leg), 0.0f, 1.0f);
-        EXPECT_GE((course[k - 1] + leg * along - at).Magnitude(), 10)
-            << card->object().name << " on leg " << k << " of challenge "
-            << challenge->WhichChallenge;
-      }
+      EXPECT_GE(DistanceFromPath(card->transform().Position(), course), 10)
+          << card->object().name << " on challenge " << challenge->WhichChallenge;
+    }
+  }
+}
+
+// Any vehicle that touches a card takes it: a card in the traffic's way would be taken by
+// a passing car, its panel and an advert opening on the player's screen out of nowhere.
+// The cars wander a few metres off their lanes.
+TEST_F(DemoWorld, CardsKeepOutOfTheTrafficsWay) {
+  const auto cards = world->FindComponents<Card>();
+  ASSERT_GE(cards.size(), 3u);
+  for (const char* lane : {"RingRoadInnerLane", "RingRoadOuterLane"}) {
+    std::vector<Vec3> route;
+    for (const Object* waypoint : Landmark(lane).transform.Children())
+      route.push_back(waypoint->transform.Position());
+    ASSERT_GE(route.size(), 4u) << lane;
+    route.push_back(route.front());  // the ring closes
+    for (const Card* card : cards) {
+      EXPECT_GE(DistanceFromPath(card->transform().Position(), route), 10)
+          << card->object().name << " on " << lane;
     }
   }
 }

@@ -184,6 +184,20 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.ReloadIMG = &reload;
 }
 
+// Four short white strokes round the middle of the screen, with a gap where the target shows.
+void BuildAimCrosshair(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  Object& cross = ui.Widget(root, "AimCrosshair", kCentre, Vec2(40, 40), Vec2());
+  const Color white(1, 1, 1, 0.85f);
+  constexpr float kStroke = 12;
+  constexpr float kGap = 5 + kStroke / 2;
+  ui.Picture(cross, "Left", kCentre, Vec2(kStroke, 2), Vec2(-kGap, 0), white);
+  ui.Picture(cross, "Right", kCentre, Vec2(kStroke, 2), Vec2(kGap, 0), white);
+  ui.Picture(cross, "Up", kCentre, Vec2(2, kStroke), Vec2(0, kGap), white);
+  ui.Picture(cross, "Down", kCentre, Vec2(2, kStroke), Vec2(0, -kGap), white);
+  cross.SetActive(false);
+  m.AimCrosshair = &cross;
+}
+
 void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
   Object& small = ui.Widget(root, "SmallMapHud", kTopRight, Vec2(200, 200), Vec2(-120, -130));
   m.SmallMapHud = &small;
@@ -571,6 +585,7 @@ Object& BuildGameController(World& world) {
   BuildOnFootControls(ui, world, root, manager);
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);
+  BuildAimCrosshair(ui, root, manager);
   BuildMapPanels(ui, root, manager);
   BuildRewardedAdButton(ui, root, rewarded);
   BuildChallengePanels(ui, root, manager);

@@ -168,9 +168,20 @@ Object& BuildCameraRig(World& world) {
   cam.PistolPos = &Child(world, rig, "PistolPos", Vec3(0.7f, 0.6f, -1.8f));
   cam.WeaponIdle = &Child(world, rig, "WeaponIdle", Vec3(0.6f, 0.9f, -3));
   cam.CarPos = &Child(world, rig, "CarPos", Vec3(0, 1.8f, -8.5f));
-  cam.BikePos = &Child(world, rig, "BikePos", Vec3(0, 1.8f, -5));
-  cam.ChopperPos.push_back(&Child(world, rig, "ChopperPos", Vec3(0, 4, -14)));
-  cam.BoatPos.push_back(&Child(world, rig, "BoatPos", Vec3(0, 3.5f, -13)));
+  cam.BikePos = &Child(world, rig, "BikePos", Vec3(0, 1.5f, -6.5f));
+  // One table for the vehicle kinds that pick their anchor by `WhichCam` (0 where a
+  // vehicle names none, 1 the aeroplanes and the seaplane, 2 the helicopter, 3 the motor
+  // boat): a helicopter reads it as `ChopperPos`, a boat or an aeroplane as `BoatPos`.
+  struct Spot {
+    const char* name;
+    Vec3 at;
+  };
+  for (const Spot spot : {Spot{"VehiclePos", Vec3(0, 3.5f, -13)}, Spot{"PlanePos", Vec3(0, 4, -17)},
+                          Spot{"ChopperPos", Vec3(0, 4, -14)}, Spot{"BoatPos", Vec3(0, 3, -11)}}) {
+    Object& anchor = Child(world, rig, spot.name, spot.at);
+    cam.ChopperPos.push_back(&anchor);
+    cam.BoatPos.push_back(&anchor);
+  }
   cam.trailerPos.push_back(&Child(world, rig, "TrailerPos", Vec3(0, 5, -20)));
   cam.Muzzle = &Child(world, rig, "Muzzle", Vec3(0.3f, 0.5f, 1));
   cam.MuzzleAim = &Child(world, camera, "MuzzleAim", Vec3(0, 0, 3));

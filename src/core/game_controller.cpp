@@ -43,8 +43,11 @@ using namespace roam::screen;
 
 namespace {
 
-// Where the throttle block sits for the vehicles the game knows (from the bottom right).
-constexpr Vec2 kCarGas{-160, 170};
+// Where the throttle block sits for the vehicles the game knows: on the right, its lower edge
+// a little above the bottom seventh of the screen, where the motorbike writes its speed and
+// gear (in fractions of the screen, so at every shape of screen).
+constexpr Vec2 kCarGasAnchor{1, 0.15f};
+constexpr Vec2 kCarGas{-160, 60};
 // The small buttons down the left, under the health bars: row 0 at the top.
 constexpr Vec2 kSmallButton{100, 44};
 constexpr Vec2 LeftColumn(int row) {
@@ -97,9 +100,9 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   // The throttle block slides between the two marks. The vehicles the game knows keep it
   // on the right above the bottom strip, where the motorbike writes its speed and gear;
   // anything else gets it down in the corner.
-  m.CarGasPos = &ui.Marker(touch, "CarGasPos", kBottomRight, kCarGas);
+  m.CarGasPos = &ui.Marker(touch, "CarGasPos", kCarGasAnchor, kCarGas);
   m.ChopperGasPos = &ui.Marker(touch, "ChopperGasPos", kBottomRight, Vec2(kCarGas.x, 65));
-  Object& gas = ui.Widget(touch, "GasHolder", kBottomRight, Vec2(300, 110), kCarGas);
+  Object& gas = ui.Widget(touch, "GasHolder", kCarGasAnchor, Vec2(300, 110), kCarGas);
   m.GasHolder = &gas;
   ui.Hold(gas, "AccelerateButton", "Gas", "GameManager.AcceDown", "GameManager.AcceUp",
           kBottomRight, Vec2(-70, 55), Vec2(140, 110));

@@ -163,9 +163,9 @@ struct LayoutWorld : GameWorld {
     p.TheVehicle = world.Find(vehicle);
     p.TempVeh = p.TheVehicle;
     p.InVehicle = true;
+    p.TheVehicle->GetComponent<VehicleManagerOld>()->TheP = &p;
     p.TheVehicle->GetComponent<VehicleManagerOld>()->TheTrailer = world.Find("Trailer");
     Manager().TrailerToBe = world.Find("OtherTrailer");
-    if (auto* bike = p.TheVehicle->GetComponent<BikeController>()) bike->PlayerOn = true;
     // Long enough for the throttle block to reach its place.
     Run(12);
   }
@@ -178,15 +178,22 @@ struct LayoutWorld : GameWorld {
                       static_cast<float>(device.screenHeight));
     Layers layers(kLayers);
     Collect(*world.FindWithTag("GameController"), screen, 0, layers);
-    for (const GuiLabel& label : world.GetService<GuiLabels>().Collect()) {
-      // Immediate-mode labels count from the top-left, y down.
-      layers[0].push_back({label.text, Rect(label.rect.x, screen.height - label.rect.yMax(),
-                                            label.rect.width, label.rect.height)});
-    }
     const std::string at = std::to_string(device.screenWidth) + "x" +
                            std::to_string(device.screenHeight) + " " + where;
     for (std::size_t i = 0; i < layers.size(); ++i)
       ExpectApartAndOnScreen(layers[i], screen, at + ", layer " + std::to_string(i));
+    // The immediate-mode labels (the motorbike's speed, gear, ESP and REAR) stand where the
+    // bike puts them, drawn from the top-left of their boxes, one font size high: the
+    // widgets keep clear of them.
+    for (const GuiLabel& label : world.GetService<GuiLabels>().Collect()) {
+      const float height = static_cast<float>(label.fontSize);
+      const Placed text{label.text, Rect(label.rect.x, screen.height - label.rect.y - height,
+                                         label.rect.width, height)};
+      for (const Placed& widget : layers[0]) {
+        EXPECT_FALSE(Overlap(text.rect, widget.rect))
+            << at << ": " << Describe(widget) << " covers the label " << Describe(text);
+      }
+    }
   }
 };
 

@@ -51,7 +51,7 @@ constexpr Vec2 kCarGas{-160, 60};
 // The small buttons down the left, under the health bars: row 0 at the top.
 constexpr Vec2 kSmallButton{100, 44};
 constexpr Vec2 LeftColumn(int row) {
-  return Vec2(60, -120 - 50 * static_cast<float>(row));
+  return Vec2(60, -128 - 50 * static_cast<float>(row));
 }
 
 void BuildOnFootControls(InterfaceBuilder& ui, World& world, Object& root, GameManager& m) {
@@ -171,13 +171,15 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   keys.KeysCaption = &caption;
 }
 
+// The bars stand a little below the top edge, clear of the window's own line of text in
+// the corner.
 void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   m.HealthSlider =
-      &ui.Gauge(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -40), 0, 100, true);
+      &ui.Gauge(root, "HealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -48), 0, 100, true);
   m.VehicleHealthSlider =
-      &ui.Gauge(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -80), 0, 1, true);
+      &ui.Gauge(root, "VehicleHealthSlider", kTopLeft, Vec2(300, 30), Vec2(170, -86), 0, 1, true);
   // Shown by the HUD when a driven vehicle's engine dies, and left up on foot.
-  Object& dead = ui.Widget(root, "EngineDeadWarning", kTopLeft, Vec2(300, 30), Vec2(170, -80));
+  Object& dead = ui.Widget(root, "EngineDeadWarning", kTopLeft, Vec2(300, 30), Vec2(170, -86));
   dead.AddComponent<Image>().color = Color(0.55f, 0.05f, 0.05f, 0.9f);
   ui.Label(dead, "Label", "ENGINE DEAD", 22);
   dead.SetActive(false);

@@ -11,6 +11,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleCallback.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace roam::platform::detail {
@@ -77,6 +78,16 @@ void ClosestOnSegments(const btVector3& p1, const btVector3& q1, const btVector3
   c2 = p2 + d2 * t;
 }
 
+// Whether x, on the plane of triangle tri with normal n, lies within the triangle.
+bool OverFace(const btVector3& x, const btVector3* tri, const btVector3& n) {
+  for (int edge = 0; edge < 3; ++edge) {
+    const btVector3& a = tri[edge];
+    const btVector3& b = tri[(edge + 1) % 3];
+    if ((b - a).cross(x - a).dot(n) < 0) return false;
+  }
+  return true;
+}
+
 struct SegmentToTriangle {
   btVector3 onSegment;
   btVector3 onTriangle;
@@ -94,6 +105,19 @@ SegmentToTriangle ClosestOnSegmentAndTriangle(const btVector3& p, const btVector
     if ((onTriangle - x).length2() <= btScalar(1e-10)) {
       best.onSegment = best.onTriangle = x;
       best.crosses = true;
+      return best;
+    }
+  }
+  // Both ends on one side: the distance to the face's plane is least at the nearer end, so
+  // where that end lies over the face, its foot on the face is the closest point (a capsule
+  // standing on the ground).
+  if (const btScalar area2 = n.length2(); area2 > kTiny) {
+    const bool pNearer = std::fabs(dp) <= std::fabs(dq);
+    const btVector3& nearer = pNearer ? p : q;
+    const btVector3 foot = nearer - n * ((pNearer ? dp : dq) / area2);
+    if (OverFace(foot, tri, n)) {
+      best.onSegment = nearer;
+      best.onTriangle = foot;
       return best;
     }
   }

@@ -107,7 +107,8 @@ class RigidBody : public Component {
   void MoveRotation(Quat rotation);
 
   // A body at rest sleeps until something touches it or game code changes it (velocity,
-  // force, pose, field), which always wakes it first.
+  // force, pose, mass, kinematic, gravity, constraints), which always wakes it first; the
+  // drags and the like take effect once it moves again.
   bool IsSleeping() const { return sleeping_; }
   void Sleep();
   void WakeUp();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -92,11 +95,34 @@ Component& AddComponentOfType(Object& object) {
   return object.AddComponent<T>();
 }
 
+namespace detail {
+
+// dynamic_cast<T*>(component), remembering a few concrete types that are not T: objects are
+// searched for components by type many thousands of times a frame, and each failed
+// dynamic_cast walks the component's whole class tree.
+template <class T>
+T* ComponentAs(Component* component) {
+  const std::type_info* type = &typeid(*component);
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (type == &typeid(T)) return static_cast<T*>(component);
+  }
+  thread_local std::array<const std::type_info*, 8> notT{};
+  thread_local std::size_t next = 0;
+  for (const std::type_info* known : notT) {
+    if (known == type) return nullptr;
+  }
+  T* typed = dynamic_cast<T*>(component);
+  if (!typed) notT[next++ % notT.size()] = type;
+  return typed;
+}
+
+}  // namespace detail
+
 template <class T>
 T* Object::GetComponent() const {
   for (Component* c : components_) {
     if (c->removed_) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    if (auto* typed = detail::ComponentAs<T>(c)) return typed;
   }
   return nullptr;
 }
@@ -106,7 +132,7 @@ std::vector<T*> Object::GetComponents() const {
   std::vector<T*> result;
   for (Component* c : components_) {
     if (c->removed_) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) result.push_back(typed);
+    if (auto* typed = detail::ComponentAs<T>(c)) result.push_back(typed);
   }
   return result;
 }
@@ -124,7 +150,7 @@ void Object::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool 
   if (!includeInactive && !ActiveInHierarchy()) return;
   for (Component* c : components_) {
     if (c->removed_) continue;
-    if (auto* typed = dynamic_cast<T*>(c)) {
+    if (auto* typed = detail::ComponentAs<T>(c)) {
       out.push_back(typed);
       if (firstOnly) return;
     }

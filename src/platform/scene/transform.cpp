@@ -15,11 +15,22 @@ float SafeInverse(float v) {
 }  // namespace
 
 void Transform::Changed(bool newParent) {
+  // A walk of a character's body per move (the physics, then its turn, then its bones, each
+  // frame) cost more than anything done with the poses.
+  if (unseen_ && !newParent) return;
   ++version_;
   if (newParent) ++hierarchyVersion_;
   worldValid_ = false;
   TellWatchers();
   for (Object* child : children_) child->transform.Changed(newParent);
+  unseen_ = true;
+}
+
+void Transform::Seen() const {
+  for (const Transform* t = this; t && t->unseen_;
+       t = t->parent_ ? &t->parent_->transform : nullptr) {
+    t->unseen_ = false;
+  }
 }
 
 void Transform::TellWatchers() const {
@@ -27,6 +38,7 @@ void Transform::TellWatchers() const {
 }
 
 void Transform::AddWatcher(TransformWatcher& watcher) {
+  Seen();  // the new watcher is told of the next move
   watchers_.push_back(&watcher);
 }
 
@@ -36,6 +48,7 @@ void Transform::RemoveWatcher(TransformWatcher& watcher) {
 
 const Transform::WorldPose& Transform::Composed() const {
   if (worldValid_) return world_;
+  unseen_ = false;  // the parents' are cleared as they are composed below
   bool keep = placement_ == nullptr;
   if (parent_) {
     const WorldPose& up = parent_->transform.Composed();

@@ -95,7 +95,10 @@ class Transform {
   // placement moves its object without counting or telling watchers: screen widgets are
   // laid out afresh whenever their position is read, and nothing kept from a pose (no
   // collider) lives on one.
-  std::uint64_t Version() const { return version_; }
+  std::uint64_t Version() const {
+    if (unseen_) Seen();
+    return version_;
+  }
   std::uint64_t HierarchyVersion() const { return hierarchyVersion_; }
 
   // Watchers of this object (a watcher is told about its own object only; one below a
@@ -122,6 +125,8 @@ class Transform {
   // Marks this transform and everything below it as moved.
   void Changed(bool newParent);
   void TellWatchers() const;
+  // Someone looks at this transform: it and its parents count as seen again.
+  void Seen() const;
 
   Object* owner_;
   TransformPlacement* placement_ = nullptr;
@@ -135,6 +140,10 @@ class Transform {
   std::uint64_t hierarchyVersion_ = 1;
   mutable WorldPose world_;
   mutable bool worldValid_ = false;
+  // Moved since anyone last read the world pose or version of this object or of one below
+  // it: everything below has its versions raised, its watchers told and its world poses to
+  // compose, so another move need not walk it again. When set, it is set on all below too.
+  mutable bool unseen_ = false;
 };
 
 }  // namespace roam::platform

@@ -102,5 +102,60 @@ TEST(TransformTest, ChangeCountersReachDescendantsAndKeptPosesFollowChanges) {
   ExpectNear(hand.transform.Position(), Vec3(1, 10, 0));
 }
 
+// Moves one after another with nothing read between walk the objects below only once, yet
+// whatever is read after any move sees it: a read of one branch leaves the others' marks,
+// and a watcher hears of a move after the last time its object was looked at.
+TEST(TransformTest, MovesAfterAReadReachWhatWasRead) {
+  struct Counter final : TransformWatcher {
+    int told = 0;
+    void TransformChanged() override { ++told; }
+  };
+  World world;
+  Object& root = world.CreateObject("root");
+  Object& left = world.CreateObject("left", &root);
+  Object& leftHand = world.CreateObject("leftHand", &left);
+  Object& right = world.CreateObject("right", &root);
+  left.transform.SetLocalPosition(Vec3(-1, 0, 0));
+  right.transform.SetLocalPosition(Vec3(1, 0, 0));
+  Counter leftWatch, rightWatch;
+  leftHand.transform.AddWatcher(leftWatch);
+  right.transform.AddWatcher(rightWatch);
+
+  root.transform.SetPosition(Vec3(0, 1, 0));
+  root.transform.SetPosition(Vec3(0, 2, 0));  // nothing looked: nobody is told again
+  EXPECT_EQ(leftWatch.told, 1);
+  EXPECT_EQ(rightWatch.told, 1);
+
+  const std::uint64_t handVersion = leftHand.transform.Version();
+  const std::uint64_t rightVersion = right.transform.Version();
+  ExpectNear(leftHand.transform.Position(), Vec3(-1, 2, 0));
+  root.transform.SetPosition(Vec3(0, 3, 0));
+  EXPECT_GT(leftHand.transform.Version(), handVersion);
+  EXPECT_GT(right.transform.Version(), rightVersion);
+  EXPECT_EQ(leftWatch.told, 2);
+  EXPECT_EQ(rightWatch.told, 2);
+  ExpectNear(leftHand.transform.Position(), Vec3(-1, 3, 0));
+  ExpectNear(right.transform.Position(), Vec3(1, 3, 0));
+
+  // Only the left branch looked at between two moves: the right one, still unread, is not
+  // told again, and its pose is composed afresh when read.
+  root.transform.SetPosition(Vec3(0, 4, 0));
+  ExpectNear(leftHand.transform.Position(), Vec3(-1, 4, 0));
+  left.transform.SetLocalPosition(Vec3(-2, 0, 0));
+  root.transform.SetPosition(Vec3(0, 4, 0));
+  EXPECT_EQ(leftWatch.told, 4);
+  EXPECT_EQ(rightWatch.told, 3);
+  ExpectNear(leftHand.transform.Position(), Vec3(-2, 4, 0));
+  ExpectNear(right.transform.Position(), Vec3(1, 4, 0));
+  // A new parent always reaches everything below.
+  const std::uint64_t hierarchy = leftHand.transform.HierarchyVersion();
+  root.transform.SetPosition(Vec3(0, 5, 0));
+  left.transform.SetParent(&right, false);
+  EXPECT_GT(leftHand.transform.HierarchyVersion(), hierarchy);
+  ExpectNear(leftHand.transform.Position(), Vec3(-1, 5, 0));
+  leftHand.transform.RemoveWatcher(leftWatch);
+  right.transform.RemoveWatcher(rightWatch);
+}
+
 }  // namespace
 }  // namespace roam::platform

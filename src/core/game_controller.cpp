@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/engine_lever_keys.h"
 #include "core/frame_counter.h"
 #include "core/game_manager.h"
 #include "core/interface_builder.h"
@@ -161,6 +162,13 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   engine.direction = SliderDirection::BottomToTop;
   engine.SetValue(0);
   m.PlaneEngineSlider = &engine;
+  // The keys that work the lever, at its two ends.
+  EngineLeverKeys& keys = root.AddComponent<EngineLeverKeys>();
+  Object& caption = ui.Group(engine.object(), "KeysCaption");
+  ui.Label(ui.Widget(caption, "Up", kTop, Vec2(50, 30), Vec2(0, -15)), "Label", keys.UpKey, 20);
+  ui.Label(ui.Widget(caption, "Down", kBottom, Vec2(50, 30), Vec2(0, 15)), "Label", keys.DownKey,
+           20);
+  keys.KeysCaption = &caption;
 }
 
 // The bars stand a little below the top edge, clear of the window's own line of text in

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "core/engine_lever_keys.h"
 #include "core/frame_counter.h"
 #include "core/game_manager.h"
 #include "core/interface_builder.h"
@@ -161,6 +162,13 @@ void BuildVehicleControls(InterfaceBuilder& ui, World& world, Object& root, Game
   engine.direction = SliderDirection::BottomToTop;
   engine.SetValue(0);
   m.PlaneEngineSlider = &engine;
+  // The keys that work the lever, at its two ends.
+  EngineLeverKeys& keys = root.AddComponent<EngineLeverKeys>();
+  Object& caption = ui.Group(engine.object(), "KeysCaption");
+  ui.Label(ui.Widget(caption, "Up", kTop, Vec2(50, 30), Vec2(0, -15)), "Label", keys.UpKey, 20);
+  ui.Label(ui.Widget(caption, "Down", kBottom, Vec2(50, 30), Vec2(0, 15)), "Label", keys.DownKey,
+           20);
+  keys.KeysCaption = &caption;
 }
 
 // The bars stand a little below the top edge, clear of the window's own line of text in
@@ -187,6 +195,20 @@ void BuildReadouts(InterfaceBuilder& ui, Object& root, GameManager& m) {
   reload.fillMethod = FillMethod::Radial360;
   ui.Label(reload.object(), "Label", "", 20);
   m.ReloadIMG = &reload;
+}
+
+// Four short white strokes round the middle of the screen, with a gap where the target shows.
+void BuildAimCrosshair(InterfaceBuilder& ui, Object& root, GameManager& m) {
+  Object& cross = ui.Widget(root, "AimCrosshair", kCentre, Vec2(40, 40), Vec2());
+  const Color white(1, 1, 1, 0.85f);
+  constexpr float kStroke = 12;
+  constexpr float kGap = 5 + kStroke / 2;
+  ui.Picture(cross, "Left", kCentre, Vec2(kStroke, 2), Vec2(-kGap, 0), white);
+  ui.Picture(cross, "Right", kCentre, Vec2(kStroke, 2), Vec2(kGap, 0), white);
+  ui.Picture(cross, "Up", kCentre, Vec2(2, kStroke), Vec2(0, kGap), white);
+  ui.Picture(cross, "Down", kCentre, Vec2(2, kStroke), Vec2(0, -kGap), white);
+  cross.SetActive(false);
+  m.AimCrosshair = &cross;
 }
 
 void BuildMapPanels(InterfaceBuilder& ui, Object& root, GameManager& m) {
@@ -576,6 +598,7 @@ Object& BuildGameController(World& world) {
   BuildOnFootControls(ui, world, root, manager);
   BuildVehicleControls(ui, world, root, manager);
   BuildReadouts(ui, root, manager);
+  BuildAimCrosshair(ui, root, manager);
   BuildMapPanels(ui, root, manager);
   BuildRewardedAdButton(ui, root, rewarded);
   BuildChallengePanels(ui, root, manager);

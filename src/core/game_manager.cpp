@@ -509,6 +509,7 @@ void GameManager::Reflect(Reflector& r) {
   r.Field("RunShowImg", RunShowImg);
   r.Field("AimShowImg", AimShowImg);
   r.Field("HealthSlider", HealthSlider);
+  r.Field("AimCrosshair", AimCrosshair);
 
   r.Call("RightDown", [this] { RightDown(); });
   r.Call("RightUp", [this] { RightUp(); });

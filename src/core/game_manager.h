@@ -150,6 +150,9 @@ class GameManager : public platform::Component {
   platform::Ref<platform::Image> RunShowImg;
   platform::Ref<platform::Image> AimShowImg;
   platform::Ref<platform::Slider> HealthSlider;
+  // The small cross at the middle of the screen, up while the player aims: aimed rounds
+  // land where it points.
+  platform::Ref<platform::Object> AimCrosshair;
 
   // ---- Button handlers: they only set flags; the frame's steps act on them ----
   void RightDown() { Right = true; }

@@ -1,6 +1,7 @@
 #include "core/hud.h"
 
 #include "characters/player.h"
+#include "characters/the_cam.h"
 #include "core/game_manager.h"
 #include "core/shown.h"
 #include "platform/controllers/aeroplane_controller.h"
@@ -51,6 +52,12 @@ PlayerState ReadPlayer(const GameManager& m) {
   state.inVehicle = state.player->InVehicle;
   state.atVehicle = static_cast<bool>(state.player->TempVeh);
   return state;
+}
+
+bool Aiming(const PlayerState& p) {
+  const Object* rig = p.player ? p.player->TheCam.Get() : nullptr;
+  const TheCam* cam = rig ? rig->GetComponent<TheCam>() : nullptr;
+  return cam && cam->IsAiming;
 }
 
 // Aircraft fly on the sticks and the engine lever instead of the direction buttons.
@@ -227,6 +234,7 @@ void RunHud(GameManager& m) {
 
   SetShown(m.FullMapHud, m.IsMap);
   SetShown(m.SmallMapHud, !m.IsMap);
+  SetShown(m.AimCrosshair, !m.IsMap && Aiming(player));
   if (m.IsMap) {
     if (m.MapScaleSlider) m.MapScale = m.MapScaleSlider->Value();
     SetShown(m.VehicleActionsPart, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "combat/combat_prefabs.h"
@@ -63,6 +64,46 @@ TEST_F(GunWorld, AShotSendsARoundOutOfTheCameraMuzzleAtAbout200MetresASecond) {
   EXPECT_EQ(Pistol().Muzzle.Get(), cam->TheMuzzle.Get());
   const float speed = rounds[0]->object().GetComponent<RigidBody>()->Velocity().Magnitude();
   EXPECT_NEAR(speed, 200, 10);
+}
+
+// While aiming, a round lands where the middle of the view points, which is off to the
+// right of the player: a narrow post and a standing officer there, near and far, are hit.
+TEST_F(GunWorld, AnAimedShotHitsWhatTheMiddleOfTheViewPointsAt) {
+  Arm();
+  world.input().PressMouseButton(1);
+  Run(1.5f);  // the camera settles at the aiming anchor
+  ASSERT_TRUE(cam->IsAiming);
+  const Transform& view = cam->Cam->transform;
+  for (const bool officer : {false, true}) {
+    for (const float range : {8.0f, 20.0f}) {
+      SCOPED_TRACE(::testing::Message() << (officer ? "an officer at " : "a post at ") << range);
+      const Vec3 centre = view.Position() + view.Forward() * range;
+      Object* target = nullptr;
+      std::function<float()> health;
+      if (officer) {
+        NPC& cop = AddNPC(Vec3(centre.x, 0, centre.z), Vec3(0, 180, 0));
+        cop.speed = 0;
+        target = &cop.object();
+        health = [&cop] { return cop.Health; };
+      } else {
+        target = &world.CreateObject("Post");
+        target->tag = "Bomb";
+        target->transform.SetPosition(centre);
+        target->AddComponent<BoxCollider>().size = Vec3(0.25f, 0.25f, 0.25f);
+        const Health& post = target->AddComponent<Health>();
+        health = [&post] { return post.TheHealth; };
+      }
+      Run(0.2f);
+      const float before = health();
+      world.input().PressButton("Fire1");
+      world.Frame(kDt);
+      world.input().ReleaseButton("Fire1");
+      Run(0.5f);
+      EXPECT_LT(health(), before) << "the round went astray";
+      world.Remove(*target);
+      Run(Pistol().FireRate);
+    }
+  }
 }
 
 TEST_F(GunWorld, TheLastRoundStartsAReloadThatUsesASpareClip) {

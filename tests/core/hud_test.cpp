@@ -144,6 +144,29 @@ TEST(HudTest, IndicatorsFollowTheirFlagsAndTheRampRunsInAVehicle) {
   EXPECT_FALSE(m.AimShowImg->Enabled());
 }
 
+// The crosshair is up only while the player's camera aims, and not over the full map.
+TEST(HudTest, TheCrosshairShowsWhileThePlayerAims) {
+  HudWorld game;
+  GameManager& m = game.Manager();
+  game.Frames(1);
+  EXPECT_FALSE(HudWorld::Shown(m.AimCrosshair)) << "no camera";
+  Object& rig = game.world.CreateObject("Rig");
+  TheCam& cam = rig.AddComponent<TheCam>();
+  cam.SetEnabled(false);  // aiming is set by hand here
+  game.ThePlayer().TheCam = &rig;
+  struct Case {
+    bool aiming, map, shown;
+  };
+  for (const Case c : {Case{false, false, false}, Case{true, false, true}, Case{true, true, false},
+                       Case{false, false, false}}) {
+    SCOPED_TRACE(::testing::Message() << "aiming " << c.aiming << ", map " << c.map);
+    cam.IsAiming = c.aiming;
+    if (m.IsMap != c.map) m.ToggleMap();
+    game.Frames(1);
+    EXPECT_EQ(HudWorld::Shown(m.AimCrosshair), c.shown);
+  }
+}
+
 TEST(HudTest, VehicleHealthBarGivesWayToTheEngineDeadWarningWhichOutlastsTheRide) {
   HudWorld game;
   GameManager& m = game.Manager();

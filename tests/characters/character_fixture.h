@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/scene/world_fixture.h"
 #include "characters/character_prefabs.h"
 #include "characters/model.h"
 #include "characters/player.h"
@@ -16,7 +17,11 @@ namespace roam::testing {
 
 // A flat ground (a thick box, top at height 0) with the player and its camera rig on it,
 // stepped at the game's fixed step (one physics step per frame).
-class CharacterWorld : public ::testing::Test {
+class CharacterWorld : public ::testing::Test, public platform::testing::SteppedWorld {
+ public:
+  // The test base has a Run of its own; the one the tests call is the world's.
+  using SteppedWorld::Run;
+
  protected:
   void SetUp() override {
     platform::Object& ground = world.CreateObject("Ground");
@@ -31,20 +36,6 @@ class CharacterWorld : public ::testing::Test {
     model = playerObject->GetComponentInChildren<Model>();
   }
 
-  void Run(float seconds) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
-    for (int i = 0; i < frames; ++i) world.Frame(kDt);
-  }
-  // Runs until `done` holds or `seconds` pass; returns the time taken, or -1.
-  template <class Done>
-  float RunUntil(float seconds, Done done) {
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
-    for (int i = 0; i < frames; ++i) {
-      world.Frame(kDt);
-      if (done()) return static_cast<float>(i + 1) * kDt;
-    }
-    return -1;
-  }
   void PressKey(const char* key) {
     world.input().PressKey(key);
     world.Frame(kDt);
@@ -70,8 +61,6 @@ class CharacterWorld : public ::testing::Test {
     return v.Magnitude();
   }
 
-  static constexpr float kDt = 0.02f;
-  platform::World world;
   platform::Object* playerObject = nullptr;
   platform::Object* rig = nullptr;
   Player* player = nullptr;

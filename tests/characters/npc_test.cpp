@@ -133,7 +133,7 @@ using namespace roam::platform;
 
 // The player at the origin facing north (+z) on a flat ground with its walkable mesh, the
 // game controller (its wanted level) and the NPCs a test adds.
-class NPCBehaviour : public testing::VehicleWorld {
+class NPCBehaviour : public roam::testing::VehicleWorld {
  protected:
   void SetUp() override {
     Build();
